@@ -1,0 +1,125 @@
+#include "engine/app/Application.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/InputReplay.h"
+#include "engine/app/InputRouting.h"
+#include "engine/content/Content.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/store/ProgressStore.h"
+
+namespace engine {
+
+namespace {
+nlohmann::json storeJson(const ProgressStore&) { return nlohmann::json::object(); }
+}  // namespace
+
+Application::Application() : runtime_(std::make_unique<Runtime>()) {}
+Application::~Application() = default;
+
+void Application::frame(float dt) {
+    Runtime& rt = *runtime_;
+    rt.time.advance(dt);
+    if (replay_) replay_->feed(rt.time.unscaledTime, rt.input());
+    if (beforeFrame) beforeFrame(*this);
+    rt.input().beginFrame();
+    if (!rt.scenes().hasCurrent()) {
+        endOfFrame();
+        if (afterFrame) afterFrame(*this);
+        return;
+    }
+    Scene& scene = rt.scene();
+    scene.physics().step(rt.time.deltaTime);
+    scene.physics().dispatchEvents();
+    routeInput(rt);
+    scene.updateBehaviours();
+    scene.runSequences();
+    endOfFrame();
+    if (afterFrame) afterFrame(*this);
+}
+
+void Application::endOfFrame() {
+    Runtime& rt = *runtime_;
+    if (rt.scenes().hasCurrent()) rt.scene().destroyDue();
+    if (rt.scenes().loadPending()) {
+        // Everything written before the load is on disk before the next scene reads it.
+        rt.store().flush();
+        rt.scenes().applyPending();
+        rt.store().checkpoint();
+    }
+    rt.store().flush();
+}
+
+std::optional<std::string> Application::configure(const RunOptions& o) {
+    Runtime& rt = *runtime_;
+    rt.random.reseed(o.seed);
+    if (!o.log.empty() && !rt.log.open(o.log)) return "cannot open log file " + o.log;
+    if (!o.store.empty()) rt.setStore(ProgressStore::open(o.store));
+    const std::filesystem::path assets = o.assets.empty() ? defaultAssetsFolder() : std::filesystem::path(o.assets);
+    if (auto err = installContent(rt, assets)) return err;
+    if (!o.input.empty()) {
+        auto replay = std::make_unique<InputReplay>();
+        if (auto err = replay->load(o.input)) return err;
+        replay_ = std::move(replay);
+    }
+    return std::nullopt;
+}
+
+int Application::runHeadless(const RunOptions& o) {
+    if (auto err = configure(o)) {
+        std::fprintf(stderr, "%s\n", err->c_str());
+        return 2;
+    }
+    Runtime& rt = *runtime_;
+    const auto& order = rt.scenes().catalog().buildOrder();
+    const std::string first = !o.scene.empty() ? o.scene : (order.empty() ? std::string() : order.front());
+    if (auto err = rt.scenes().loadNow(first)) {
+        std::fprintf(stderr, "%s\n", err->c_str());
+        return 2;
+    }
+    const float dt = 1.0f / static_cast<float>(o.fps > 0 ? o.fps : 60);
+    while (rt.time.time < o.seconds - 1e-9 && !rt.quitRequested) frame(dt);
+    rt.store().flush();
+    rt.store().checkpoint();
+    if (!o.dump.empty()) {
+        std::ofstream out(o.dump);
+        out << dumpJson();
+    }
+    std::printf("%s\n", summaryLine().c_str());
+    return 0;
+}
+
+std::string Application::summaryLine() const {
+    Runtime& rt = *runtime_;
+    std::ostringstream s;
+    s << "scene=" << rt.scenes().currentName() << " time=" << std::fixed << std::setprecision(2) << rt.time.time
+      << " score=" << rt.store().getInt("inscore") << " balance=" << rt.store().getInt("unlock") << " result=" << rt.result;
+    return s.str();
+}
+
+std::string Application::dumpJson() const {
+    Runtime& rt = *runtime_;
+    nlohmann::json j;
+    j["scene"] = rt.scenes().currentName();
+    j["time"] = rt.time.time;
+    auto& objs = j["objects"] = nlohmann::json::array();
+    if (rt.scenes().hasCurrent()) {
+        for (auto& o : rt.scene().objects()) {
+            if (o->isTemplate() || o->destroyed()) continue;
+            const glm::vec3 p = o->transform().position();
+            objs.push_back({{"name", o->name()}, {"tag", o->tag()}, {"shown", o->activeInHierarchy()}, {"position", {p.x, p.y, p.z}}});
+        }
+    }
+    j["store"] = storeJson(rt.store());
+    return j.dump(2) + "\n";
+}
+
+}  // namespace engine

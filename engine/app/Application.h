@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+class InputReplay;
+
+// What the command line asks for.
+struct RunOptions {
+    bool headless = false;
+    bool help = false;
+    std::string scene;          // empty: the first scene of the build
+    std::string store;          // empty: the user's data directory
+    std::uint64_t seed = 1;
+    double seconds = 0.0;       // headless: game seconds to run; window: 0 runs until closed
+    int fps = 60;
+    std::string log;
+    std::string input;
+    std::string dump;
+    std::string screenshot;
+    double screenshotAt = -1.0;
+    bool autopilot = false;
+    std::string assets;         // folder holding Scenes/, Prefabs/ and settings.json
+};
+
+// Parses argv; on a bad option returns the error text.
+std::optional<std::string> parseCommandLine(int argc, const char* const* argv, RunOptions& out);
+std::string commandLineHelp();
+
+// The frame loop. Backends (headless, window) call frame() and then draw.
+class Application {
+public:
+    Application();
+    ~Application();
+
+    Runtime& runtime() { return *runtime_; }
+
+    // One frame of dt real seconds, in the fixed order: clocks, input, physics and contacts,
+    // UI and pointer routing, per-frame steps, sequences, end of frame (destructions, scene
+    // load, store flush).
+    void frame(float dt);
+    void endOfFrame();
+
+    // Configures the runtime from options: assets catalog, store, seed, log. Returns an error
+    // text for content or option faults.
+    std::optional<std::string> configure(const RunOptions& options);
+    // Runs without a window for options.seconds of game time; returns the exit code.
+    int runHeadless(const RunOptions& options);
+    std::string summaryLine() const;
+    std::string dumpJson() const;
+
+    // Called before input is read; the autopilot feeds its touches here.
+    std::function<void(Application&)> beforeFrame;
+    // Called after the end of each frame; drawing and screenshots hang here.
+    std::function<void(Application&)> afterFrame;
+
+private:
+    std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<InputReplay> replay_;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/app/InputReplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+std::optional<std::string> InputReplay::load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return path + ": cannot be read";
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), path);
+}
+
+std::optional<std::string> InputReplay::parse(const std::string& text, const std::string& fileName) {
+    static const std::pair<const char*, Key> keys[] = {
+        {"escape", Key::Escape}, {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up}, {"down", Key::Down},
+        {"a", Key::A}, {"d", Key::D}, {"w", Key::W}, {"s", Key::S}, {"space", Key::Space}, {"return", Key::Return}};
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    std::vector<Event> events;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream ls(line);
+        std::string timeText, kind, phase;
+        if (!(ls >> timeText)) continue;
+        auto fail = [&](const std::string& why) { return fileName + ":" + std::to_string(lineNo) + ": " + why; };
+        Event e{};
+        try {
+            std::size_t used = 0;
+            e.time = std::stod(timeText, &used);
+            if (used != timeText.size() || !std::isfinite(e.time) || e.time < 0) return fail("bad time \"" + timeText + "\"");
+        } catch (const std::exception&) {
+            return fail("bad time \"" + timeText + "\"");
+        }
+        if (!(ls >> kind >> phase)) return fail("expected: TIME KIND PHASE X Y");
+        if (kind == "key") {
+            std::string name;
+            if (!(ls >> name)) return fail("a key event needs the key's name");
+            auto it = std::find_if(std::begin(keys), std::end(keys), [&](auto& k) { return name == k.first; });
+            if (it == std::end(keys)) return fail("unknown key \"" + name + "\"");
+            e.kind = 2;
+            e.key = static_cast<int>(it->second);
+            if (phase == "down") e.phase = 1;
+            else if (phase == "up") e.phase = 0;
+            else return fail("a key's phase is down or up, not \"" + phase + "\"");
+        } else if (kind == "touch" || kind == "mouse") {
+            e.kind = kind == "touch" ? 0 : 1;
+            if (phase == "began") e.phase = static_cast<int>(TouchPhase::Began);
+            else if (phase == "moved") e.phase = static_cast<int>(TouchPhase::Moved);
+            else if (phase == "ended") e.phase = static_cast<int>(TouchPhase::Ended);
+            else return fail("a pointer's phase is began, moved or ended, not \"" + phase + "\"");
+            if (!(ls >> e.pos.x >> e.pos.y) || !std::isfinite(e.pos.x) || !std::isfinite(e.pos.y)) return fail("expected the position X Y");
+        } else {
+            return fail("unknown kind \"" + kind + "\" (touch, mouse or key)");
+        }
+        std::string extra;
+        if (ls >> extra) return fail("unexpected \"" + extra + "\"");
+        events.push_back(e);
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+    events_ = std::move(events);
+    next_ = 0;
+    return std::nullopt;
+}
+
+void InputReplay::feed(double t, Input& input) {
+    while (next_ < events_.size() && events_[next_].time <= t + 1e-9) {
+        const Event& e = events_[next_++];
+        switch (e.kind) {
+        case 0: input.touchEvent(0, static_cast<TouchPhase>(e.phase), e.pos); break;
+        case 1:
+            if (e.phase == static_cast<int>(TouchPhase::Moved)) input.mouseMoved(e.pos);
+            else input.mouseButtonEvent(0, e.phase == static_cast<int>(TouchPhase::Began), e.pos);
+            break;
+        default: input.keyEvent(static_cast<Key>(e.key), e.phase == 1); break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class Input;
+
+// A recorded run of touches and keys, one event a line: "TIME KIND PHASE X Y".
+// KIND is touch, mouse or key; PHASE is began, moved, ended (touch, mouse) or down, up (key);
+// for keys X names the key (escape, left, right, up, down, a, d, w, s). '#' starts a comment.
+class InputReplay {
+public:
+    // Returns "FILE:LINE: reason" for a line it cannot read.
+    std::optional<std::string> load(const std::string& path);
+    std::optional<std::string> parse(const std::string& text, const std::string& fileName);
+    // Feeds every event due at or before time t (real seconds since the start).
+    void feed(double t, Input& input);
+    std::size_t size() const { return events_.size(); }
+
+private:
+    struct Event {
+        double time;
+        int kind;   // 0 touch, 1 mouse, 2 key
+        int phase;
+        int key;
+        glm::vec2 pos;
+    };
+    std::vector<Event> events_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/app/InputRouting.h"
+
+namespace engine {
+
+void routeInput(Runtime&) {}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/core/Fields.h"
+
+#include <vector>
+
+#include "engine/audio/ClipRef.h"
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+namespace {
+
+// Collects the address of every declared field, in declaration order.
+class Collect final : public Fields {
+public:
+    std::vector<void*> slots;
+    void visit(const char*, bool& v) override { slots.push_back(&v); }
+    void visit(const char*, int& v) override { slots.push_back(&v); }
+    void visit(const char*, float& v) override { slots.push_back(&v); }
+    void visit(const char*, std::string& v) override { slots.push_back(&v); }
+    void visit(const char*, glm::vec2& v) override { slots.push_back(&v); }
+    void visit(const char*, glm::vec3& v) override { slots.push_back(&v); }
+    void visit(const char*, glm::vec4& v) override { slots.push_back(&v); }
+    void visit(const char*, ClipRef& v) override { slots.push_back(&v); }
+    void visit(const char*, RefBase& v, const RefType&) override { slots.push_back(&v); }
+    void visitList(const char*, ListAccess& list) override {
+        slots.push_back(&list);
+        // Lists are copied element-wise by Apply; the element addresses are gathered there.
+    }
+};
+
+// Walks the destination in the same order and assigns from the collected source fields.
+class Apply final : public Fields {
+public:
+    Apply(std::vector<void*> src, const std::function<void(RefBase&)>& remap) : src_(std::move(src)), remap_(remap) {}
+    void visit(const char*, bool& v) override { v = *static_cast<bool*>(next()); }
+    void visit(const char*, int& v) override { v = *static_cast<int*>(next()); }
+    void visit(const char*, float& v) override { v = *static_cast<float*>(next()); }
+    void visit(const char*, std::string& v) override { v = *static_cast<std::string*>(next()); }
+    void visit(const char*, glm::vec2& v) override { v = *static_cast<glm::vec2*>(next()); }
+    void visit(const char*, glm::vec3& v) override { v = *static_cast<glm::vec3*>(next()); }
+    void visit(const char*, glm::vec4& v) override { v = *static_cast<glm::vec4*>(next()); }
+    void visit(const char*, ClipRef& v) override { v = *static_cast<ClipRef*>(next()); }
+    void visit(const char*, RefBase& v, const RefType&) override {
+        v = *static_cast<RefBase*>(next());
+        if (remap_) remap_(v);
+    }
+    void visitList(const char*, ListAccess& list) override {
+        auto& from = *static_cast<ListAccess*>(next());
+        list.resize(from.size());
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            Collect c;
+            from.element(i, c);
+            Apply a(std::move(c.slots), remap_);
+            list.element(i, a);
+        }
+    }
+
+private:
+    void* next() { return src_[pos_++]; }
+    std::vector<void*> src_;
+    std::size_t pos_ = 0;
+    const std::function<void(RefBase&)>& remap_;
+};
+
+class FindOp final : public Fields {
+public:
+    FindOp(const std::string& name, Operation& out) : name_(name), out_(out) {}
+    bool found = false;
+    void visit(const char*, bool&) override {}
+    void visit(const char*, int&) override {}
+    void visit(const char*, float&) override {}
+    void visit(const char*, std::string&) override {}
+    void visit(const char*, glm::vec2&) override {}
+    void visit(const char*, glm::vec3&) override {}
+    void visit(const char*, glm::vec4&) override {}
+    void visit(const char*, ClipRef&) override {}
+    void visit(const char*, RefBase&, const RefType&) override {}
+    void visitList(const char*, ListAccess&) override {}
+    void visitOp(const Operation& op) override {
+        if (!found && name_ == op.name) {
+            out_ = op;
+            found = true;
+        }
+    }
+
+private:
+    const std::string& name_;
+    Operation& out_;
+};
+
+}  // namespace
+
+const Operation* findOperation(Component& c, const std::string& name, Operation& storage) {
+    FindOp f(name, storage);
+    c.reflect(f);
+    return f.found ? &storage : nullptr;
+}
+
+void copyFields(Component& from, Component& to, const std::function<void(RefBase&)>& remap) {
+    Collect c;
+    from.reflect(c);
+    Apply a(std::move(c.slots), remap);
+    to.reflect(a);
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+// An object of a scene: name, one tag, a shown flag, a transform, components and children.
+// The scene owns every object; parents and children point at each other without owning.
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name, bool isTemplate);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t);
+    bool compareTag(std::string_view t) const { return tag_ == t; }
+
+    // The shown flag of this object alone.
+    bool activeSelf() const { return activeSelf_; }
+    // Shown in play: this object and all its parents are shown (templates never are).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Showing and hiding take effect at once.
+    void setActive(bool shown);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* child(std::string_view name) const;
+    // Reparents, keeping the world position and rotation when keepWorld is set.
+    void setParent(GameObject* parent, bool keepWorld = true);
+
+    Scene& scene() const { return *scene_; }
+    bool isTemplate() const { return template_; }
+    bool destroyed() const { return destroyed_; }
+    ObjectHandle handle() const { return handle_; }
+
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInChildren() const {
+        if (T* t = getComponent<T>()) return t;
+        for (GameObject* c : children_)
+            if (T* t = c->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    Component& addComponent(std::unique_ptr<Component> c);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Component* componentAt(std::size_t i) const { return i < components_.size() ? components_[i].get() : nullptr; }
+
+    // Path from the scene root, "/a/b/c"; names are not unique, so the first match wins on lookup.
+    std::string path() const;
+
+private:
+    friend class Scene;
+    void refreshActive(bool parentActive, std::vector<GameObject*>& changed);
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool template_;
+    bool live_ = false;        // joined the running scene (creation may still wait for showing)
+    bool destroyed_ = false;
+    Transform transform_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    ObjectHandle handle_{};
+    std::size_t sceneIndex_ = 0;   // position in the scene's object list
+    std::size_t tagIndex_ = 0;     // position in the scene's list of objects with this tag
+    double destroyAt_ = -1.0;      // game time of the earliest destroy request; below 0: none
+};
+
+}  // namespace engine

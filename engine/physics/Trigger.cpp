@@ -1,0 +1,48 @@
+#include "engine/physics/Trigger.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+void Trigger::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (!on && !gameObject().isTemplate()) scene().physics().dropOverlaps(*this);
+}
+
+Body* Trigger::body() const { return gameObject().getComponentInParent<Body>(); }
+
+glm::vec3 Trigger::worldCenter() const { return glm::vec3(transform().localToWorld() * glm::vec4(center, 1.0f)); }
+
+float Trigger::worldRadius() const {
+    const glm::vec3 s = glm::abs(transform().lossyScale());
+    return radius * std::max({s.x, s.y, s.z});
+}
+
+glm::vec3 Trigger::worldHalfExtents() const { return 0.5f * size * glm::abs(transform().lossyScale()); }
+
+bool Trigger::participating() const {
+    return enabled_ && gameObject().activeInHierarchy() && !gameObject().destroyed();
+}
+
+void Trigger::reflect(Fields& f) {
+    f("shape", shape);
+    f("center", center);
+    f("radius", radius);
+    f("size", size);
+    f("enabled", enabled_);
+}
+
+void Trigger::onLive() { scene().physics().add(*this); }
+void Trigger::onActivation(bool shown) {
+    if (!shown) scene().physics().dropOverlaps(*this);
+}
+void Trigger::onDead() { scene().physics().remove(*this); }
+
+}  // namespace engine

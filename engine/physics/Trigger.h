@@ -1,0 +1,47 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Body;
+
+// A trigger volume, sphere or box, centred at an offset from its object. Overlaps are reported
+// only for pairs of which at least one side has a body (on the object or on a parent).
+class Trigger : public Component {
+public:
+    ENGINE_COMPONENT(Trigger)
+
+    enum class Shape { Sphere, Box };
+    Shape shape = Shape::Sphere;
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;
+    glm::vec3 size{1.0f};  // full extents of a box, before the object's scale
+
+    // Switching a volume off drops its overlaps silently: no exit is reported.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+
+    // The body that carries this volume, if any.
+    Body* body() const;
+    // World-space centre, and the radius or half extents after scale.
+    glm::vec3 worldCenter() const;
+    float worldRadius() const;
+    glm::vec3 worldHalfExtents() const;
+    // Whether it takes part in physics now: live, shown and switched on.
+    bool participating() const;
+
+    void reflect(Fields& f) override;
+    void onLive() override;
+    void onActivation(bool shown) override;
+    void onDead() override;
+
+    // Physics-side bookkeeping.
+    std::uint32_t proxy = 0xFFFFFFFFu;
+
+private:
+    bool enabled_ = true;
+};
+
+}  // namespace engine

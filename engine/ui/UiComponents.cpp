@@ -1,0 +1,7 @@
+#include "engine/core/Registry.h"
+
+namespace engine {
+
+void registerUiComponents() {}
+
+}  // namespace engine
