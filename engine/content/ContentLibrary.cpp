@@ -124,12 +124,9 @@ nlohmann::json mergeLists(const nlohmann::json& base, const nlohmann::json& deri
 }  // namespace
 
 nlohmann::json parseContentText(const std::string& text, const std::string& displayName) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    auto at = [&](std::size_t offset) {
         std::size_t line = 1, col = 1;
-        const std::size_t upto = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        for (std::size_t i = 0; i < upto; ++i) {
+        for (std::size_t i = 0; i < std::min(offset, text.size()); ++i) {
             if (text[i] == '\n') {
                 ++line;
                 col = 1;
@@ -137,10 +134,25 @@ nlohmann::json parseContentText(const std::string& text, const std::string& disp
                 ++col;
             }
         }
+        return displayName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": ";
+    };
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
         std::string why = e.what();
         // nlohmann prefixes "[json.exception.parse_error.101] parse error at line L, column C: ".
         if (auto p = why.find(": "); p != std::string::npos && why.rfind("[json.exception", 0) == 0) why = why.substr(p + 2);
-        throw ContentError(displayName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + why);
+        throw ContentError(at(e.byte > 0 ? e.byte - 1 : 0) + why);
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number too large for a double; the message quotes it, which finds its place.
+        std::string why = e.what();
+        if (auto p = why.find("] "); p != std::string::npos) why = why.substr(p + 2);
+        std::size_t offset = 0;
+        if (auto q = why.find('\''); q != std::string::npos) {
+            const std::string token = why.substr(q + 1, why.rfind('\'') - q - 1);
+            if (auto found = text.find(token); found != std::string::npos) offset = found;
+        }
+        throw ContentError(at(offset) + why);
     }
 }
 

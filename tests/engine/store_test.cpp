@@ -259,6 +259,15 @@ TEST_F(ProgressStoreTest, DamagedFilesAreMovedAsideNeverOverwritten) {
              fs::resize_file(path_, fs::file_size(path_) / 2);
          },
          {""}},
+        {"fails the integrity check",
+         [this] {
+             // An index that no longer matches its table: every read works, the check does not.
+             RawDb raw(path_);
+             raw.exec("CREATE TABLE t(a, b); CREATE INDEX i ON t(a); INSERT INTO t VALUES(1, 2);"
+                      "PRAGMA writable_schema = ON;"
+                      "UPDATE sqlite_master SET sql = 'CREATE INDEX i ON t(b)' WHERE name = 'i';");
+         },
+         {""}},
         {"log whose database file is gone",
          [&] {
              auto s = storeWithProgress();

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/Content.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Trigger.h"
+#include "tests/support/SceneFixture.h"
+
+using engine::GameObject;
+using engine::Scene;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Declares one authored field of every kind the loader reads.
+class Probe : public engine::Behaviour {
+public:
+    ENGINE_COMPONENT(Probe)
+    int setdeger = 0;
+    float olusturmasuresi = 1.0f;
+    bool flag = false;
+    std::string text;
+    glm::vec3 randomPos{0.0f};
+    glm::vec4 colour{1.0f};
+    engine::Template asteroid;
+    engine::Ref<GameObject> other;
+    engine::Ref<engine::Trigger> volume;
+    engine::Ref<Probe> peer;
+    std::vector<engine::Ref<GameObject>> list;
+    std::vector<float> numbers;
+
+    void reflect(engine::Fields& f) override {
+        f("setdeger", setdeger);
+        f("olusturmasuresi", olusturmasuresi);
+        f("flag", flag);
+        f("text", text);
+        f("randomPos", randomPos);
+        f("colour", colour);
+        f("asteroid", asteroid);
+        f("other", other);
+        f("volume", volume);
+        f("peer", peer);
+        f("list", list);
+        f("numbers", numbers);
+    }
+};
+REGISTER_BEHAVIOUR(Probe);
+
+// An assets folder written for one test.
+struct AssetsDir {
+    fs::path root;
+    AssetsDir() {
+        root = fs::temp_directory_path() / ("content_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        fs::remove_all(root);
+        fs::create_directories(root / "Scenes");
+        fs::create_directories(root / "Prefabs");
+    }
+    ~AssetsDir() { fs::remove_all(root); }
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    void write(const std::string& rel, const std::string& text) const {
+        std::ofstream(root / rel) << text;
+    }
+};
+
+struct ContentTest : ::testing::Test {
+    testing_support::SceneFixture fx;
+    AssetsDir dir;
+
+    std::optional<std::string> install() { return engine::installContent(fx.rt(), dir.root); }
+    Probe* probe(const std::string& path) { return fx.scene().findPath(path)->getComponent<Probe>(); }
+};
+
+TEST_F(ContentTest, SceneFileSetsFieldsReferencesAndTemplates) {
+    dir.write("Prefabs/Rock.json", R"({"name": "Rock", "tag": "astro", "shown": false,
+        "components": {"Trigger": {"radius": 1.5}, "Probe": {"peer": ".", "volume": "."}},
+        "children": [{"name": "core", "components": {"Probe": {"other": ".."}}}]})");
+    dir.write("Scenes/build.json", R"({"scenes": ["main"]})");
+    dir.write("Scenes/main.json", R"({"objects": [
+        {"name": "GameControl", "tag": "GameControl", "position": [1, 0, 2], "rotation": [0, 90, 0],
+         "components": {"Probe": {"setdeger": 300, "olusturmasuresi": 2.5, "flag": true, "text": "baslangıc",
+            "randomPos": [7, 0, 30], "colour": "#ff800080", "asteroid": "@Rock", "other": "/Canvas/Score",
+            "list": ["/Canvas", "/Canvas/Score", null], "numbers": [1, 2.5]}}},
+        {"name": "Canvas", "children": [{"name": "Score", "components": {"Trigger": {}}}]},
+        {"prefab": "Rock", "name": "placed", "shown": true, "components": {"Trigger": {"radius": 3}}}
+    ]})");
+    ASSERT_EQ(install(), std::nullopt);
+    ASSERT_EQ(fx.rt().scenes().loadNow("main"), std::nullopt);
+    Probe* p = probe("/GameControl");
+    EXPECT_EQ(p->setdeger, 300);
+    EXPECT_FLOAT_EQ(p->olusturmasuresi, 2.5f);
+    EXPECT_TRUE(p->flag);
+    EXPECT_EQ(p->text, "baslangıc");
+    EXPECT_EQ(p->randomPos, glm::vec3(7, 0, 30));
+    EXPECT_NEAR(p->colour.g, 128.0f / 255.0f, 1e-6f);
+    EXPECT_NEAR(p->colour.a, 128.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(p->other.get(), fx.scene().findPath("/Canvas/Score"));
+    ASSERT_EQ(p->list.size(), 3u);
+    EXPECT_FALSE(p->list[2]);
+    EXPECT_EQ(p->numbers, (std::vector<float>{1.0f, 2.5f}));
+    EXPECT_NEAR(fx.scene().findPath("/GameControl")->transform().forward().x, 1.0f, 1e-5f);
+
+    // The template lives in the pool: not found, hidden as authored, with its own references.
+    GameObject* rock = p->asteroid.get();
+    ASSERT_NE(rock, nullptr);
+    EXPECT_TRUE(rock->isTemplate());
+    EXPECT_EQ(rock->getComponent<Probe>()->peer.get(), rock->getComponent<Probe>());
+    EXPECT_EQ(fx.scene().findWithTag("astro"), fx.scene().findPath("/placed"));
+
+    // A placed copy keeps the template's values, takes its overrides, and points inside itself.
+    GameObject* placed = fx.scene().findPath("/placed");
+    EXPECT_TRUE(placed->activeInHierarchy());
+    EXPECT_FLOAT_EQ(placed->getComponent<engine::Trigger>()->radius, 3.0f);
+    EXPECT_EQ(placed->child("core")->getComponent<Probe>()->other.get(), placed);
+    EXPECT_EQ(placed->getComponent<Probe>()->volume.get(), placed->getComponent<engine::Trigger>());
+}
+
+TEST_F(ContentTest, LevelExtendsABaseAndOverridesValues) {
+    dir.write("Scenes/base.json", R"({"abstract": true, "objects": [
+        {"name": "GameControl", "components": {"Probe": {"setdeger": 100, "olusturmasuresi": 3}}},
+        {"name": "Arena", "children": [{"name": "Left"}, {"name": "Right"}]},
+        {"name": "Old"}]})");
+    dir.write("Scenes/7.json", R"({"extends": "base", "objects": [
+        {"name": "GameControl", "components": {"Probe": {"setdeger": 700}}},
+        {"name": "Arena", "children": [{"name": "Right", "position": [9, 0, 0]}, {"name": "Top"}]},
+        {"name": "Old", "remove": true},
+        {"name": "Extra"}]})");
+    dir.write("Scenes/build.json", R"({"scenes": ["7"]})");
+    ASSERT_EQ(install(), std::nullopt);
+    EXPECT_FALSE(fx.rt().scenes().catalog().contains("base"));
+    ASSERT_EQ(fx.rt().scenes().loadNow("7"), std::nullopt);
+    EXPECT_EQ(probe("/GameControl")->setdeger, 700);
+    EXPECT_FLOAT_EQ(probe("/GameControl")->olusturmasuresi, 3.0f);
+    EXPECT_EQ(fx.scene().findPath("/Arena/Right")->transform().position().x, 9.0f);
+    EXPECT_NE(fx.scene().findPath("/Arena/Left"), nullptr);
+    EXPECT_NE(fx.scene().findPath("/Arena/Top"), nullptr);
+    EXPECT_EQ(fx.scene().findPath("/Old"), nullptr);
+    EXPECT_NE(fx.scene().findPath("/Extra"), nullptr);
+    EXPECT_EQ(fx.rt().scenes().catalog().buildIndexOf("7"), 0);
+}
+
+struct BadCase {
+    const char* what;
+    const char* file;
+    const char* text;
+    const char* expect;  // a piece of the message
+};
+
+TEST_F(ContentTest, BadFilesAreRefusedWithFilePositionAndField) {
+    const BadCase cases[] = {
+        {"syntax", "Scenes/a.json", "{\"objects\": [\n  {\"name\": \"x\",, }]}", "a.json:2:"},
+        {"unknown component", "Scenes/a.json", R"({"objects": [{"name": "x", "components": {"Nope": {}}}]})", "unknown component \"Nope\""},
+        {"unknown field", "Scenes/a.json", R"({"objects": [{"name": "x", "components": {"Probe": {"setdegr": 1}}}]})", "field \"setdegr\""},
+        {"wrong type", "Scenes/a.json", R"({"objects": [{"name": "x", "components": {"Probe": {"setdeger": "ten"}}}]})", "/objects/0/components/Probe/setdeger: field \"setdeger\": expected an integer"},
+        {"out of range", "Scenes/a.json", R"({"objects": [{"name": "x", "components": {"Probe": {"setdeger": 4294967296}}}]})", "integer out of range"},
+        {"not finite", "Scenes/a.json", R"({"objects": [{"name": "x", "position": [0, 1e999, 0]}]})", "a.json:1:44: number overflow"},
+        {"missing object", "Scenes/a.json", R"({"objects": [{"name": "x", "components": {"Probe": {"other": "/nowhere"}}}]})", "no object at \"/nowhere\""},
+        {"wrong component", "Scenes/a.json", R"({"objects": [{"name": "x", "components": {"Probe": {"volume": "."}}}]})", "has no Trigger"},
+        {"missing template", "Scenes/a.json", R"({"objects": [{"name": "x", "components": {"Probe": {"asteroid": "@Ghost"}}}]})", "no template named \"Ghost\""},
+        {"extends loop", "Scenes/a.json", R"({"extends": "a", "objects": []})", "loops back to \"a\""},
+        {"bad key", "Scenes/a.json", R"({"objects": [{"name": "x", "colour": 1}]})", "field \"colour\""},
+        {"unnamed", "Scenes/a.json", R"({"objects": [{"tag": "x"}]})", "every object needs a name"},
+        {"self-containing template", "Prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Loop"}]})", "contains itself"},
+        {"absolute path in template", "Prefabs/Loop.json", R"({"name": "Loop", "components": {"Probe": {"other": "/GameControl"}}})", "relative paths"},
+        {"bad scene file name", "Scenes/..x.json", R"({"objects": []})", "file name"},
+    };
+    for (const BadCase& c : cases) {
+        testing_support::SceneFixture local;
+        AssetsDir d;
+        d.write(c.file, c.text);
+        const bool templateCase = std::string(c.file).rfind("Prefabs/", 0) == 0;
+        if (templateCase) d.write("Scenes/a.json", R"({"objects": [{"name": "user", "components": {"Probe": {"asteroid": "@Loop"}}}]})");
+        std::optional<std::string> err = engine::installContent(local.rt(), d.root);
+        if (!err) err = local.rt().scenes().loadNow("a");
+        ASSERT_TRUE(err.has_value()) << c.what;
+        EXPECT_NE(err->find(c.expect), std::string::npos) << c.what << ": " << *err;
+        EXPECT_NE(err->find(".json"), std::string::npos) << c.what << ": " << *err;
+    }
+}
+
+TEST_F(ContentTest, AbsurdNestingIsRefused) {
+    std::string deep = R"({"name": "n"})";
+    for (int i = 0; i < 40; ++i) deep = R"({"name": "n", "children": [)" + deep + "]}";
+    dir.write("Scenes/a.json", R"({"objects": [)" + deep + "]}");
+    auto err = install();
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->find("nested deeper"), std::string::npos) << *err;
+}
+
+TEST_F(ContentTest, UnknownSceneNamesNeverBecomePaths) {
+    dir.write("Scenes/Menu.json", R"({"objects": [{"name": "m"}]})");
+    dir.write("Scenes/build.json", R"({"scenes": ["Menu"]})");
+    ASSERT_EQ(install(), std::nullopt);
+    ASSERT_EQ(fx.rt().scenes().loadNow("Menu"), std::nullopt);
+    for (const std::string& name : std::vector<std::string>{"../Scenes/Menu", "/etc/passwd", "Menu.json", std::string("Me\0nu", 5), "Scenes/Menu"}) {
+        fx.rt().scenes().load(name);
+        fx.step();
+        EXPECT_EQ(fx.rt().scenes().currentName(), "Menu");
+        EXPECT_FALSE(fx.rt().scenes().catalog().contains(name));
+    }
+}
+
+}  // namespace
