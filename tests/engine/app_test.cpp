@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Application.h"
+#include "engine/app/InputReplay.h"
+#include "engine/input/Input.h"
+
+namespace {
+
+struct GameRun {
+    int code;
+    std::string out;
+};
+
+// Runs the game binary and collects what it prints (stdout and stderr).
+GameRun runGame(const std::string& args) {
+    const std::string cmd = std::string(SHOOTER_GAME_BINARY) + " " + args + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe.get())) out += buf.data();
+    const int status = pclose(pipe.release());
+    return {WEXITSTATUS(status), out};
+}
+
+std::filesystem::path tempPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
+}
+
+TEST(CommandLineTest, OptionsAndTheirFaults) {
+    engine::RunOptions o;
+    const char* good[] = {"game", "--headless", "--scene", "demo", "--seconds", "2.5", "--seed", "9", "--fps", "30"};
+    ASSERT_EQ(engine::parseCommandLine(10, good, o), std::nullopt);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, "demo");
+    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.fps, 30);
+    struct Bad {
+        std::vector<const char*> argv;
+        const char* expect;
+    };
+    const Bad bad[] = {
+        {{"game", "--sceen", "x"}, "unknown option"},
+        {{"game", "--seconds"}, "needs a value"},
+        {{"game", "--seconds", "-1"}, "--seconds"},
+        {{"game", "--seconds", "nan"}, "--seconds"},
+        {{"game", "--seed", "12x"}, "--seed"},
+        {{"game", "--fps", "0"}, "--fps"},
+    };
+    for (const Bad& b : bad) {
+        engine::RunOptions r;
+        auto err = engine::parseCommandLine(static_cast<int>(b.argv.size()), b.argv.data(), r);
+        ASSERT_TRUE(err) << b.expect;
+        EXPECT_NE(err->find(b.expect), std::string::npos) << *err;
+    }
+}
+
+TEST(InputReplayTest, FeedsTimedEventsAndNamesTheBadLine) {
+    engine::InputReplay replay;
+    ASSERT_EQ(replay.parse("# a tap and a key\n0.10 touch began 100 200\n0.30 touch ended 110 200\n0.2 key down escape\n", "taps.txt"),
+              std::nullopt);
+    engine::Input input;
+    input.mouseAsTouch = false;
+    replay.feed(0.05, input);
+    input.beginFrame();
+    EXPECT_EQ(input.touchCount(), 0);
+    replay.feed(0.15, input);
+    input.beginFrame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Began);
+    replay.feed(0.25, input);
+    input.beginFrame();
+    EXPECT_TRUE(input.keyDown(engine::Key::Escape));
+    EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Stationary);
+    replay.feed(0.35, input);
+    input.beginFrame();
+    EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Ended);
+    EXPECT_EQ(input.touch(0).position, glm::vec2(110, 200));
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"0.1 touch began 1\n", "taps.txt:1:"},
+        {"\n\nabc touch began 1 2\n", "taps.txt:3: bad time"},
+        {"0.1 finger began 1 2\n", "unknown kind"},
+        {"0.1 key down f13\n", "unknown key"},
+        {"0.1 touch began 1 2 3\n", "unexpected"},
+    };
+    for (auto [text, expect] : bad) {
+        auto err = replay.parse(text, "taps.txt");
+        ASSERT_TRUE(err) << text;
+        EXPECT_NE(err->find(expect), std::string::npos) << *err;
+    }
+}
+
+TEST(HeadlessRunTest, DemoRunsAndPrintsItsSummaryAndDump) {
+    const auto store = tempPath("demo.db"), dump = tempPath("dump.json");
+    std::filesystem::remove(store);
+    const GameRun r = runGame("--headless --scene demo --seconds 3 --seed 4 --store " + store.string() + " --dump " + dump.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("scene=demo time=3.00 score="), std::string::npos) << r.out;
+    std::ifstream in(dump);
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["scene"], "demo");
+    EXPECT_GT(j["objects"].size(), 10u);
+    // The same seed gives the same run.
+    const GameRun again = runGame("--headless --scene demo --seconds 3 --seed 4 --store " + store.string() + "x");
+    EXPECT_EQ(again.out.substr(0, again.out.find(" balance")), r.out.substr(0, r.out.find(" balance")));
+    std::filesystem::remove(store.string() + "x");
+    std::filesystem::remove(dump);
+}
+
+TEST(HeadlessRunTest, BadContentOrSceneExitsWithOneLine) {
+    const auto assets = tempPath("assets");
+    std::filesystem::create_directories(assets / "Scenes");
+    std::ofstream(assets / "Scenes" / "broken.json") << "{\"objects\": [";
+    GameRun r = runGame("--headless --assets " + assets.string() + " --seconds 1");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("broken.json:1:"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    r = runGame("--headless --scene nosuchscene --seconds 1");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("nosuchscene"), std::string::npos) << r.out;
+    std::filesystem::remove_all(assets);
+}
+
+}  // namespace
