@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include <cmath>
+#include <variant>
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
@@ -19,7 +20,13 @@
 namespace engine {
 
 namespace {
-nlohmann::json storeJson(const ProgressStore&) { return nlohmann::json::object(); }
+nlohmann::json storeJson(const ProgressStore& store) {
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [key, value] : store.entries()) {
+        std::visit([&, &k = key](const auto& v) { j[k] = v; }, value);
+    }
+    return j;
+}
 }  // namespace
 
 Application::Application() : runtime_(std::make_unique<Runtime>()) {}
@@ -119,7 +126,8 @@ std::string Application::dumpJson() const {
         }
     }
     j["store"] = storeJson(rt.store());
-    return j.dump(2) + "\n";
+    // Store texts are whatever was written; invalid UTF-8 must not stop the dump.
+    return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace engine

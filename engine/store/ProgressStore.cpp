@@ -335,7 +335,8 @@ ProgressStore::Attempt ProgressStore::tryAttach() const {
     if (rc != SQLITE_OK) return trouble(rc, sqlite3_errmsg(db));
     if (mode != "wal") return give(Outcome::Unavailable, "it cannot keep a write-ahead log beside it");
     // FULL: with WAL, NORMAL keeps every commit across a crash of the game but may lose the last
-    // ones to a power cut; FULL adds one log sync per flush, which costs well under a millisecond.
+    // ones to a power cut. FULL adds one log sync per flush, about 0.15 ms against 0.01 ms, which
+    // a flush at the end of a frame can afford.
     // Checkpoints only run from checkpoint(): the automatic one can stall a frame's commit.
     rc = sqlite3_exec(db,
                       "PRAGMA synchronous = FULL;"

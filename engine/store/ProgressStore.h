@@ -59,8 +59,11 @@ public:
     bool persistent() const { return connection_ != nullptr; }
     const std::filesystem::path& path() const { return path_; }
 
-private:
     using Value = std::variant<int, float, std::string>;
+    // Every entry as it reads now, for dumps and tools.
+    const std::map<std::string, Value>& entries() const { return entries_; }
+
+private:
     struct Connection;  // the open database and its prepared statements
     struct Attempt;     // the outcome of one try at opening the file
 

@@ -109,6 +109,7 @@ TEST(HeadlessRunTest, DemoRunsAndPrintsItsSummaryAndDump) {
     const auto j = nlohmann::json::parse(in);
     EXPECT_EQ(j["scene"], "demo");
     EXPECT_GT(j["objects"].size(), 10u);
+    EXPECT_TRUE(j["store"].contains("inscore"));
     // The same seed gives the same run.
     const GameRun again = runGame("--headless --scene demo --seconds 3 --seed 4 --store " + store.string() + "x");
     EXPECT_EQ(again.out.substr(0, again.out.find(" balance")), r.out.substr(0, r.out.find(" balance")));

@@ -96,8 +96,8 @@ void expectHolds(const ProgressStore& s, const std::string& key, const Value& v)
     }
 }
 
-const std::vector<std::pair<std::string, Value>>& sampleEntries() {
-    static const std::vector<std::pair<std::string, Value>> entries = {
+TEST_F(ProgressStoreTest, ValuesSurviveAReopen) {
+    const std::vector<std::pair<std::string, Value>> entries = {
         {"unlock", 4200},
         {"lowest", INT_MIN},
         {"highest", INT_MAX},
@@ -110,10 +110,6 @@ const std::vector<std::pair<std::string, Value>>& sampleEntries() {
         {std::string("k\0x", 3), 1},
         {"k", 2},
     };
-    return entries;
-}
-
-TEST_F(ProgressStoreTest, ValuesSurviveAReopen) {
     struct Case {
         const char* name;
         bool keepFirstOpen;  // read by a second store while the first one still runs
@@ -124,12 +120,12 @@ TEST_F(ProgressStoreTest, ValuesSurviveAReopen) {
         fs::create_directories(dir_);
         auto first = reopen();
         ASSERT_TRUE(first->persistent());
-        for (const auto& [key, value] : sampleEntries()) put(*first, key, value);
+        for (const auto& [key, value] : entries) put(*first, key, value);
         if (c.keepFirstOpen) ASSERT_TRUE(first->flush());
         else first.reset();
 
         auto second = reopen();
-        for (const auto& [key, value] : sampleEntries()) expectHolds(*second, key, value);
+        for (const auto& [key, value] : entries) expectHolds(*second, key, value);
     }
 }
 
@@ -160,6 +156,20 @@ TEST_F(ProgressStoreTest, KindsAreKeptApartAndAbsentKeysReadAsFallbacks) {
         }
         expectReads(*reopen(), k);
     }
+}
+
+TEST_F(ProgressStoreTest, InMemoryStoreTouchesNoFile) {
+    auto s = ProgressStore::inMemory();
+    s->setInt("unlock", 3);
+    s->deleteAll();
+    EXPECT_FALSE(s->hasKey("unlock"));
+    s->setFloat("sesseviye", 0.5f);
+    EXPECT_EQ(s->getFloat("sesseviye"), 0.5f);
+    EXPECT_TRUE(s->flush());
+    EXPECT_FALSE(s->persistent());
+    EXPECT_EQ(s->flushCount(), 0u);
+    s.reset();
+    EXPECT_TRUE(fs::is_empty(dir_));
 }
 
 TEST_F(ProgressStoreTest, DotlessIKeyIsItsOwnEntry) {
