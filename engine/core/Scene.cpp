@@ -48,7 +48,7 @@ GameObject& Scene::createTemplate(std::string name, GameObject* parent) { return
 void Scene::addTemplateName(const std::string& name, GameObject& root) { templates_[name] = &root; }
 
 GameObject* Scene::templateNamed(std::string_view name) const {
-    auto it = templates_.find(std::string(name));
+    auto it = templates_.find(name);
     return it == templates_.end() ? nullptr : it->second;
 }
 
@@ -147,7 +147,7 @@ GameObject* Scene::find(std::string_view name) const {
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return nullptr;
     for (GameObject* o : it->second)
         if (o->activeInHierarchy_) return o;
@@ -156,7 +156,7 @@ GameObject* Scene::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return out;
     for (GameObject* o : it->second)
         if (o->activeInHierarchy_) out.push_back(o);
@@ -164,7 +164,7 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
 }
 
 std::size_t Scene::countWithTag(std::string_view tag) const {
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return 0;
     return static_cast<std::size_t>(std::count_if(it->second.begin(), it->second.end(),
                                                   [](GameObject* o) { return o->activeInHierarchy_; }));

@@ -86,8 +86,15 @@ private:
     int buildIndex_;
     bool started_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
-    std::unordered_map<std::string, GameObject*> templates_;
+    // Transparent hashing lets the per-frame tag searches look up a string_view without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    template <class V>
+    using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
+    TextMap<std::vector<GameObject*>> byTag_;
+    TextMap<GameObject*> templates_;
     std::vector<Behaviour*> behaviours_;           // creation order; null once destroyed
     std::vector<ObjectHandle> pendingDestroy_;
     std::unique_ptr<PhysicsWorld> physics_;
