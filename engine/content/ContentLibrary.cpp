@@ -47,7 +47,9 @@ void checkNode(nlohmann::json& node, const std::string& file, const std::string&
     if (depth > kMaxDepth) throw ContentError::at(file, ptr, "", "objects nested deeper than " + std::to_string(kMaxDepth));
     if (!node.is_object()) throw ContentError::at(file, ptr, "", std::string("expected an object, found ") + typeOf(node));
     static const char* const allowed[] = {"name", "tag", "shown", "position", "rotation", "scale", "components", "children", "prefab", "remove", "$src"};
-    for (auto& [k, v] : node.items()) {
+    for (auto item = node.begin(); item != node.end(); ++item) {
+        const std::string k = item.key();
+        const nlohmann::json& v = item.value();
         if (std::find_if(std::begin(allowed), std::end(allowed), [&](const char* a) { return k == a; }) == std::end(allowed))
             throw ContentError::at(file, ptr + "/" + k, k, "not a key of an object (name, tag, shown, position, rotation, scale, components, children, prefab, remove)");
         auto need = [&](bool ok, const char* what) {
