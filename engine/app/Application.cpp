@@ -29,7 +29,7 @@ nlohmann::json storeJson(const ProgressStore& store) {
 }
 }  // namespace
 
-Application::Application() : runtime_(std::make_unique<Runtime>()) {}
+Application::Application() : runtime_(std::make_unique<Runtime>()), router_(std::make_unique<InputRouter>()) {}
 Application::~Application() = default;
 
 void Application::frame(float dt) {
@@ -46,7 +46,7 @@ void Application::frame(float dt) {
     Scene& scene = rt.scene();
     scene.physics().step(rt.time.deltaTime);
     scene.physics().dispatchEvents();
-    routeInput(rt);
+    router_->route(rt);
     scene.updateBehaviours();
     scene.runSequences();
     endOfFrame();

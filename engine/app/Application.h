@@ -10,6 +10,7 @@
 namespace engine {
 
 class InputReplay;
+class InputRouter;
 
 // What the command line asks for.
 struct RunOptions {
@@ -63,6 +64,7 @@ public:
 private:
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<InputReplay> replay_;
+    std::unique_ptr<InputRouter> router_;
 };
 
 }  // namespace engine

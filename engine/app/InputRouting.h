@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 
 namespace engine {
 
@@ -6,6 +7,17 @@ class Runtime;
 
 // Frame step 4: UI presses reach buttons and sliders, which call their bound operations;
 // pointer presses and drags reach the behaviours whose trigger volume is under the pointer.
-void routeInput(Runtime& runtime);
+// It remembers what each finger pressed until that finger lifts.
+class InputRouter {
+public:
+    InputRouter();
+    ~InputRouter();
+    void route(Runtime& runtime);
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace engine

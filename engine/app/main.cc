@@ -1,6 +1,59 @@
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "engine/app/Application.h"
+#include "engine/app/Screenshot.h"
+#include "engine/app/SdlWindow.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/core/Scene.h"
+#include "engine/store/ProgressStore.h"
+
+namespace {
+
+// Draws the frame at game time `at` into `file` (the first frame at or after it).
+void hookScreenshot(engine::Application& app, const std::string& file, double at) {
+    auto shot = std::make_shared<engine::Screenshot>(0, 0);
+    auto taken = std::make_shared<bool>(false);
+    app.afterFrame = [shot, taken, file, at](engine::Application& a) mutable {
+        engine::Runtime& rt = a.runtime();
+        if (*taken || rt.time.time < at - 1e-9) return;
+        *taken = true;
+        const int w = static_cast<int>(rt.screenSize.x), h = static_cast<int>(rt.screenSize.y);
+        if (shot->width() != w || shot->height() != h) shot = std::make_shared<engine::Screenshot>(w, h);
+        shot->draw(rt);
+        if (auto err = shot->savePng(file)) std::fprintf(stderr, "%s\n", err->c_str());
+    };
+}
+
+int runWindow(engine::Application& app, const engine::RunOptions& o) {
+    std::string why;
+    auto window = engine::SdlWindow::open({}, why);
+    if (!window) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        return 1;
+    }
+    if (!o.screenshot.empty()) window->captureAt(o.screenshotAt, o.screenshot);
+    engine::Runtime& rt = app.runtime();
+    if (auto err = app.configure(o)) {
+        std::fprintf(stderr, "%s\n", err->c_str());
+        return 2;
+    }
+    const auto& order = rt.scenes().catalog().buildOrder();
+    const std::string first = !o.scene.empty() ? o.scene : (order.empty() ? std::string() : order.front());
+    if (auto err = rt.scenes().loadNow(first)) {
+        std::fprintf(stderr, "%s\n", err->c_str());
+        return 2;
+    }
+    rt.audio().setBackend(engine::SdlAudioBackend::open());
+    const int code = window->run(app, o.seconds);
+    rt.store().flush();
+    rt.store().checkpoint();
+    return code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     engine::RunOptions options;
@@ -13,7 +66,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Application app;
-    if (options.headless) return app.runHeadless(options);
-    std::fputs("the window is not built yet; run with --headless\n", stderr);
-    return 2;
+    if (!options.headless) return runWindow(app, options);
+    if (!options.screenshot.empty()) {
+        // Without --at the picture is of the last frame; a run always lasts until the picture.
+        if (options.screenshotAt < 0) options.screenshotAt = options.seconds;
+        options.seconds = std::max(options.seconds, options.screenshotAt);
+        hookScreenshot(app, options.screenshot, options.screenshotAt);
+    }
+    return app.runHeadless(options);
 }

@@ -1,7 +1,8 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
 
 namespace engine {
 
-void registerAudioComponents() {}
+void registerAudioComponents() { AutoRegister<AudioSource>{false}; }
 
 }  // namespace engine

@@ -1,8 +1,14 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+namespace {
+// NaN would slip through clamp and reach the mixer.
+float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+}  // namespace
 
 AudioSystem::AudioSystem() = default;
 AudioSystem::~AudioSystem() = default;
@@ -14,12 +20,19 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 void AudioSystem::addClip(AudioClip clip) {
     std::string name = clip.name;
+    // A fresh clip object: voices still playing the old one keep it alive until they end.
+    clips_[name] = std::make_shared<const AudioClip>(std::move(clip));
+}
+
+void AudioSystem::addClip(std::shared_ptr<const AudioClip> clip) {
+    if (!clip) return;
+    std::string name = clip->name;
     clips_[name] = std::move(clip);
 }
 
 const AudioClip* AudioSystem::clip(const std::string& name) const {
     auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : &it->second;
+    return it == clips_.end() ? nullptr : it->second.get();
 }
 
 std::vector<std::string> AudioSystem::clipNames() const {
@@ -30,15 +43,22 @@ std::vector<std::string> AudioSystem::clipNames() const {
 }
 
 void AudioSystem::play(const ClipRef& ref, float volume) {
-    const AudioClip* c = clip(ref.name);
-    if (!c) return;
+    auto it = clips_.find(ref.name);
+    if (it == clips_.end()) return;
     ++plays_;
+    ++playsByClip_[ref.name];
     last_ = ref.name;
-    if (backend_) backend_->play(*c, std::clamp(volume, 0.0f, 1.0f));
+    lastVolume_ = unit(volume);
+    if (backend_) backend_->playShared(it->second, lastVolume_);
+}
+
+long long AudioSystem::playCount(const std::string& clip) const {
+    auto it = playsByClip_.find(clip);
+    return it == playsByClip_.end() ? 0 : it->second;
 }
 
 void AudioSystem::setMasterVolume(float v) {
-    master_ = std::clamp(v, 0.0f, 1.0f);
+    master_ = unit(v);
     if (backend_) backend_->setMasterVolume(master_);
 }
 

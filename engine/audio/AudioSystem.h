@@ -20,7 +20,11 @@ struct AudioClip {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
+    // Starts the clip once at a volume in [0, 1]; the backend must not keep the reference.
     virtual void play(const AudioClip& clip, float volume) = 0;
+    // The system plays through this one: a backend that keeps sounding after the call holds
+    // the clip alive, so replacing a clip mid-play is safe.
+    virtual void playShared(std::shared_ptr<const AudioClip> clip, float volume) { play(*clip, volume); }
     virtual void setMasterVolume(float v) = 0;
 };
 
@@ -31,26 +35,38 @@ public:
     ~AudioSystem();
 
     void setBackend(std::unique_ptr<AudioBackend> backend);
+    bool hasBackend() const { return backend_ != nullptr; }
+    // Adds a clip, or replaces the clip of the same name.
     void addClip(AudioClip clip);
+    // Adds a clip shared with other systems (clips never change once made).
+    void addClip(std::shared_ptr<const AudioClip> clip);
     const AudioClip* clip(const std::string& name) const;
     bool hasClip(const std::string& name) const { return clip(name) != nullptr; }
     std::vector<std::string> clipNames() const;
 
     // Plays a clip once at a volume in [0, 1], scaled by the master volume in the backend.
+    // An unknown or empty clip plays nothing and is not counted.
     void play(const ClipRef& clip, float volume = 1.0f);
     float masterVolume() const { return master_; }
+    // Clamped to [0, 1]; reaches the backend at once.
     void setMasterVolume(float v);
 
     // What has been played, for tests and headless runs.
     long long playCount() const { return plays_; }
+    long long playCount(const std::string& clip) const;
     const std::string& lastPlayed() const { return last_; }
+    // The clamped volume of the last play, before the master volume.
+    float lastVolume() const { return lastVolume_; }
 
 private:
-    std::unordered_map<std::string, AudioClip> clips_;
+    // Declared before the backend, so the backend goes first and no voice outlives its clip.
+    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    std::unordered_map<std::string, long long> playsByClip_;
     std::unique_ptr<AudioBackend> backend_;
     float master_ = 1.0f;
     long long plays_ = 0;
     std::string last_;
+    float lastVolume_ = 0.0f;
 };
 
 }  // namespace engine

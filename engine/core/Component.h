@@ -40,8 +40,11 @@ public:
     virtual void onLive() {}
     // onActivation: the object became shown (true) or hidden (false) in the hierarchy.
     virtual void onActivation(bool) {}
-    // onDead: the object is being destroyed, or its scene is being unloaded.
+    // onDead: the object is being destroyed in play. Unloading a scene frees everything at once
+    // without it, so a system must not rely on it to tidy a world that goes with the scene.
     virtual void onDead() {}
+    // Whether the component sits on an object yet (content may set fields before that).
+    bool attached() const { return owner_ != nullptr; }
 
 private:
     friend class GameObject;

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SynthesizedClips.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
@@ -13,6 +14,7 @@ Runtime::Runtime()
     : input_(std::make_unique<Input>()), store_(ProgressStore::inMemory()), audio_(std::make_unique<AudioSystem>()),
       settings_(std::make_unique<Settings>()), scenes_(*this) {
     registerEngineComponents();
+    addSynthesizedClips(*audio_);
 }
 
 Runtime::~Runtime() = default;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -7,7 +9,9 @@
 namespace engine {
 
 // A rigid body that moves its object in the play plane. Forces added during a frame are applied
-// in the next frame's physics step: v += F/m dt, v *= max(0, 1 - drag dt), p += v dt.
+// in the next frame's physics step: v += F/m dt, v *= max(0, 1 - drag dt), p += v dt, and
+// likewise for torque, angular velocity and angularDrag (mass stands in for inertia). A mass of
+// zero or less counts as 1. Kinematic bodies and bodies of hidden objects are not moved.
 class Body : public Component {
 public:
     ENGINE_COMPONENT(Body)
@@ -34,9 +38,10 @@ public:
     void onLive() override;
     void onDead() override;
 
-    // Physics-side state.
+    // Physics-side state. Forces and torques are cleared after each step.
     glm::vec3 force{0.0f};
     glm::vec3 torque{0.0f};
+    std::uint32_t slot = 0xFFFFFFFFu;  // place in the world's body list
 };
 
 }  // namespace engine

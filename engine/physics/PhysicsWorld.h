@@ -19,7 +19,7 @@ struct RaycastHit {
 };
 
 // Integrates the bodies of one scene and reports trigger overlaps. Deterministic for a given
-// sequence of frame times.
+// sequence of frame times: events come in the order of the pairs' creation serials.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Scene& scene);
@@ -33,12 +33,18 @@ public:
     void dropOverlaps(Trigger& t);
 
     // One step covering dt, split into equal sub-steps of at most the fixed step; then the
-    // overlap sets are compared and the entries and exits are queued.
+    // overlap sets are compared and the entries and exits are queued. A pair that touched at any
+    // sub-step (swept, so fast volumes do not tunnel) counts as overlapping for this step.
     void step(float dt);
-    // Delivers the queued entries and exits to the behaviours of both sides.
+    // Delivers the queued entries and exits to the behaviours of both sides (and of a body's
+    // object when the body sits on a parent). A side whose object is hidden, or whose volume was
+    // switched off, by then hears nothing.
     void dispatchEvents();
+    // The number of equal sub-steps a step of dt is split into (0 when dt is not positive).
+    static int subStepCount(float dt);
 
-    // The first shown, switched-on volume hit by the ray.
+    // The nearest shown, switched-on volume hit by the ray (distance 0 when it starts inside);
+    // a linear scan, meant for a few calls per frame (pointer picking).
     std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction,
                                       float maxDistance = std::numeric_limits<float>::infinity()) const;
     // Every shown, switched-on volume that contains the point.
@@ -46,12 +52,12 @@ public:
 
     std::size_t bodyCount() const;
     std::size_t triggerCount() const;
+    // Pairs overlapping after the last step, less those dropped since.
     std::size_t overlapCount() const;
 
     struct Impl;
 
 private:
-    Scene& scene_;
     std::unique_ptr<Impl> impl_;
 };
 

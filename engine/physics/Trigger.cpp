@@ -13,7 +13,7 @@ namespace engine {
 void Trigger::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
-    if (!on && !gameObject().isTemplate()) scene().physics().dropOverlaps(*this);
+    if (!on && attached() && !gameObject().isTemplate()) scene().physics().dropOverlaps(*this);
 }
 
 Body* Trigger::body() const { return gameObject().getComponentInParent<Body>(); }

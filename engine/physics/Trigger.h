@@ -8,7 +8,8 @@ namespace engine {
 class Body;
 
 // A trigger volume, sphere or box, centred at an offset from its object. Overlaps are reported
-// only for pairs of which at least one side has a body (on the object or on a parent).
+// only for pairs of which at least one side has a body (on the object or on a parent); volumes
+// of one object, or carried by one body, never pair.
 class Trigger : public Component {
 public:
     ENGINE_COMPONENT(Trigger)

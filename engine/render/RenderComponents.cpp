@@ -1,7 +1,18 @@
 #include "engine/core/Registry.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/Starfield.h"
 
 namespace engine {
 
-void registerRenderComponents() {}
+void registerRenderComponents() {
+    AutoRegister<Camera>{false};
+    AutoRegister<MeshRenderer>{false};
+    AutoRegister<Starfield>{false};
+    AutoRegister<Animator>{true};
+    AutoRegister<ParticleBurst>{true};
+}
 
 }  // namespace engine

@@ -1,0 +1,5 @@
+#include "Assets/Scripts/roketlauncher.h"
+
+#include "engine/core/Registry.h"
+
+REGISTER_BEHAVIOUR(roketlauncher);

@@ -1,0 +1,5 @@
+#include "Assets/Scripts/silahkodu.h"
+
+#include "engine/core/Registry.h"
+
+REGISTER_BEHAVIOUR(silahkodu);

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Body;
+}
+
+// A ground layer of the menu: pushes its body down the screen with (0, 0, -0.04) every frame.
+class zeminkod2 : public engine::Behaviour {
+public:
+    ENGINE_COMPONENT(zeminkod2)
+    void onCreate() override;
+    void onUpdate() override;
+
+private:
+    engine::Ref<engine::Body> rb;
+};

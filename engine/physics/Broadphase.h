@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace engine::collide {
+
+// Rectangle on the play plane (x and z).
+struct Rect {
+    float minX, minZ, maxX, maxZ;
+};
+
+using IndexPair = std::pair<std::uint32_t, std::uint32_t>;
+
+// Uniform grid over x and z, rebuilt for every query. The cell follows the median rectangle, so
+// typical volumes cover a few cells; oversized ones (arena walls) are kept out of the cells and
+// look up the cells they span instead, which keeps them linear in what they touch.
+class GridBroadphase {
+public:
+    // Every pair of overlapping rectangles, each once, as (lower index, higher index), in an order
+    // that depends only on the input. Rectangles with non-finite corners take no part.
+    void findPairs(std::span<const Rect> rects, std::vector<IndexPair>& out);
+
+    float cellSize() const { return cell_; }
+    std::size_t oversizedCount() const { return big_.size(); }
+
+    // A rectangle wider than this many cells is oversized.
+    static constexpr float kMaxSpan = 8.0f;
+    // Cap on the cells of the grid; beyond it the cell grows.
+    static constexpr double kMaxCells = 65536.0;
+
+private:
+    struct Range {
+        int x0, z0, x1, z1;
+    };
+    // What the pair loops read, stored in the cell so that they walk memory in order.
+    struct Entry {
+        Rect rect;
+        int x0, z0;
+        std::uint32_t index;
+    };
+    void chooseGrid(std::span<const Rect> rects);
+    void fillCells(std::span<const Rect> rects);
+    int cellX(float x) const;
+    int cellZ(float z) const;
+    Range rangeOf(const Rect& r) const;
+
+    float cell_ = 1.0f;
+    float originX_ = 0.0f, originZ_ = 0.0f;
+    int nx_ = 1, nz_ = 1;
+    std::vector<std::uint32_t> small_, big_;
+    std::vector<float> extents_;
+    std::vector<Range> ranges_;             // by rectangle index, for the small ones
+    std::vector<std::uint32_t> cellStart_;  // nx * nz + 1 offsets into cellItems_
+    std::vector<Entry> cellItems_;
+};
+
+}  // namespace engine::collide

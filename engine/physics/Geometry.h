@@ -1,0 +1,43 @@
+#pragma once
+// Shape tests behind the physics world: placed spheres and oriented boxes.
+#include <optional>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Trigger;
+
+namespace collide {
+
+// A volume placed in the world: a sphere (radius) or an oriented box (half extents).
+struct Volume {
+    bool box = false;
+    glm::vec3 center{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 half{0.0f};
+    float radius = 0.0f;
+};
+
+struct Aabb {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+
+// Where the volume of a trigger is now, from its object's transform.
+Volume volumeOf(const Trigger& t);
+
+// Touching counts as overlapping.
+bool overlaps(const Volume& a, const Volume& b);
+bool contains(const Volume& v, glm::vec3 p);
+// Distance along a unit direction to where the ray enters the volume (0 when it starts inside).
+std::optional<float> rayDistance(const Volume& v, glm::vec3 origin, glm::vec3 unitDir, float maxDistance);
+Aabb bounds(const Volume& v);
+// Half the thinnest extent across the play plane: a step shorter than that cannot jump the volume.
+float thinnestHalf(const Volume& v);
+// Distance from the centre to the farthest point.
+float reach(const Volume& v);
+
+}  // namespace collide
+}  // namespace engine

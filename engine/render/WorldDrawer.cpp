@@ -1,0 +1,185 @@
+#include "engine/render/WorldDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+
+namespace engine {
+
+namespace {
+
+// A cool fill from the lower right keeps the shadowed faces readable against black space.
+const glm::vec3 kFillDirection = glm::normalize(glm::vec3(0.6f, 0.35f, -0.7f));
+const glm::vec3 kFillColor{0.35f, 0.45f, 0.75f};
+constexpr float kAmbient = 0.24f;
+constexpr float kFill = 0.22f;
+constexpr float kSpecular = 0.3f;
+
+glm::vec3 tumbleAxis(unsigned seed) {
+    auto unit = [](unsigned h) {
+        h ^= h >> 16;
+        h *= 0x7FEB352Du;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xFFFF) / 65535.0f * 2.0f - 1.0f;
+    };
+    const glm::vec3 a(unit(seed), unit(seed * 3u + 1u), unit(seed * 7u + 5u));
+    return glm::length(a) > 1e-3f ? glm::normalize(a) : glm::vec3(0, 1, 0);
+}
+
+}  // namespace
+
+glm::vec3 WorldDrawer::lightDirection() { return glm::normalize(glm::vec3(-0.45f, 1.0f, 0.5f)); }
+
+SDL_Vertex WorldDrawer::vertex(glm::vec3 s, SDL_Color c) const { return {map_.point({s.x, s.y}), c, {0.0f, 0.0f}}; }
+
+bool WorldDrawer::offscreen(glm::vec3 s, float r) const {
+    const glm::vec2 size = view_.half * 2.0f;
+    return s.x + r < 0.0f || s.x - r > size.x || s.y + r < 0.0f || s.y - r > size.y;
+}
+
+void WorldDrawer::draw(SDL_Renderer* renderer, Scene& scene, const Camera& camera, const ViewportMap& map, double time) {
+    view_ = camera.view();
+    map_ = map;
+    solid_.clear();
+    sparks_.clear();
+    stats_ = {};
+    for (const auto& o : scene.objects()) {
+        if (o->isTemplate() || o->destroyed() || !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+                const Mesh* mesh = r->resolve();
+                if (mesh) addMesh(*r, *mesh, time, camera.farClip);
+            } else if (auto* b = dynamic_cast<const ParticleBurst*>(c.get())) {
+                addParticles(*b);
+            }
+        }
+    }
+    stats_.triangles = solid_.size();
+    solid_.draw(renderer);
+    sparks_.drawUnsorted(renderer);
+}
+
+void WorldDrawer::addTriangle(const glm::vec3* w, const glm::vec3* s, glm::vec3 base, float alpha, bool lit) {
+    const glm::vec3 n = glm::cross(w[1] - w[0], w[2] - w[0]);
+    if (glm::dot(n, w[0] - view_.eye) >= 0.0f) return;  // turned away
+    const glm::vec2 size = view_.half * 2.0f;
+    if (std::max({s[0].x, s[1].x, s[2].x}) < 0.0f || std::min({s[0].x, s[1].x, s[2].x}) > size.x ||
+        std::max({s[0].y, s[1].y, s[2].y}) < 0.0f || std::min({s[0].y, s[1].y, s[2].y}) > size.y)
+        return;
+    glm::vec3 col = base;
+    if (lit) {
+        const float len = glm::length(n);
+        if (len <= 0.0f) return;
+        const glm::vec3 nn = n / len;
+        const glm::vec3 light = lightDirection();
+        const glm::vec3 toEye = glm::normalize(view_.eye - (w[0] + w[1] + w[2]) / 3.0f);
+        const float diffuse = std::max(0.0f, glm::dot(nn, light));
+        const float fill = std::max(0.0f, glm::dot(nn, kFillDirection));
+        const float spec = std::pow(std::max(0.0f, glm::dot(nn, glm::normalize(light + toEye))), 24.0f);
+        col = base * (kAmbient + (1.0f - kAmbient) * diffuse) + base * kFillColor * (kFill * fill) + glm::vec3(kSpecular * spec);
+    }
+    const SDL_Color c = toColor(glm::vec4(col, alpha));
+    const float depth = (s[0].z + s[1].z + s[2].z) / 3.0f;
+    solid_.add(vertex(s[0], c), vertex(s[1], c), vertex(s[2], c), depth, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
+void WorldDrawer::addMesh(const MeshRenderer& r, const Mesh& mesh, double time, float farClip) {
+    glm::quat extra(1.0f, 0.0f, 0.0f, 0.0f);
+    const float t = static_cast<float>(std::fmod(time, 3600.0));
+    if (r.tumble != 0.0f) extra = glm::angleAxis(glm::radians(r.tumble * t), tumbleAxis(r.effectiveSeed()));
+    if (r.spin != glm::vec3(0.0f)) extra = extra * eulerToQuat(r.spin * t);
+    const glm::mat4 m = r.transform().localToWorld() * glm::mat4_cast(extra) * glm::scale(glm::mat4(1.0f), r.scale);
+    const glm::vec3 centre(m[3]);
+    const float maxScale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    const float radius = std::max(mesh.radius, mesh.halo) * maxScale;
+    const glm::vec3 sc = view_.project(centre);
+    if (sc.z + radius < view_.nearClip || sc.z - radius > farClip) return;
+    if (sc.z > view_.nearClip && offscreen(sc, radius * view_.focal / sc.z)) return;
+    ++stats_.meshes;
+
+    world_.resize(mesh.vertices.size());
+    screen_.resize(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        world_[i] = glm::vec3(m * glm::vec4(mesh.vertices[i], 1.0f));
+        screen_[i] = view_.project(world_[i]);
+    }
+    const glm::vec3 body = mesh.body * glm::vec3(r.color);
+    const glm::vec3 glow = mesh.glow * glm::vec3(r.glowColor);
+    const float bodyAlpha = r.color.a;
+    const float glowAlpha = r.glowColor.a * r.color.a;
+    const bool unlit = mesh.unlit || r.emissive;
+    glm::vec3 w[3], s[3];
+    for (const Mesh::Triangle& tri : mesh.triangles) {
+        bool behind = false;
+        for (int k = 0; k < 3; ++k) {
+            w[k] = world_[tri.v[static_cast<std::size_t>(k)]];
+            s[k] = screen_[tri.v[static_cast<std::size_t>(k)]];
+            behind = behind || s[k].z < view_.nearClip;
+        }
+        if (behind) continue;
+        switch (tri.tone) {
+        case Tone::Body: addTriangle(w, s, body * tri.tint, bodyAlpha, !unlit); break;
+        case Tone::Trim: addTriangle(w, s, body * 0.5f * tri.tint, bodyAlpha, !unlit); break;
+        case Tone::Glow: addTriangle(w, s, glow * tri.tint, glowAlpha, false); break;
+        case Tone::Paint: addTriangle(w, s, tri.tint, bodyAlpha, !unlit); break;
+        }
+    }
+    if (mesh.halo > 0.0f) addHalo(centre, mesh.halo * maxScale, mesh.haloStart, glm::vec4(glow, 0.55f * glowAlpha));
+}
+
+void WorldDrawer::addHalo(glm::vec3 centre, float radius, float start, glm::vec4 color) {
+    const glm::vec3 sc = view_.project(centre);
+    if (sc.z < view_.nearClip) return;
+    const float outer = radius * view_.focal / sc.z;
+    const float inner = outer * std::clamp(start, 0.0f, 0.95f);
+    const SDL_Color full = toColor(color);
+    const SDL_Color clear = toColor(glm::vec4(glm::vec3(color), 0.0f));
+    const SDL_Vertex mid = vertex(sc, full);
+    // Behind its mesh, so the glow never washes over the hull.
+    const float depth = sc.z + radius;
+    auto at = [&](float a, float r) { return sc + glm::vec3(std::cos(a) * r, std::sin(a) * r, 0.0f); };
+    // Big glows get more segments, so their rim stays round.
+    const int segments = static_cast<int>(std::clamp(outer / 10.0f, 12.0f, 64.0f));
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(segments);
+        if (inner <= 0.0f) {
+            solid_.add(mid, vertex(at(a0, outer), clear), vertex(at(a1, outer), clear), depth, SDL_BLENDMODE_ADD);
+            continue;
+        }
+        // A ring: what lies inside it is hidden behind the mesh anyway.
+        const SDL_Vertex i0 = vertex(at(a0, inner), full), i1 = vertex(at(a1, inner), full);
+        const SDL_Vertex o0 = vertex(at(a0, outer), clear), o1 = vertex(at(a1, outer), clear);
+        solid_.add(i0, o0, o1, depth, SDL_BLENDMODE_ADD);
+        solid_.add(i0, o1, i1, depth, SDL_BLENDMODE_ADD);
+    }
+}
+
+void WorldDrawer::addParticles(const ParticleBurst& burst) {
+    for (const ParticleBurst::Particle& p : burst.particles()) {
+        const glm::vec3 s = view_.project(p.position);
+        if (s.z < view_.nearClip) continue;
+        const float half = std::max(1.0f, 0.5f * p.size * view_.focal / s.z);
+        if (offscreen(s, half * 1.5f)) continue;
+        ++stats_.particles;
+        const glm::vec4 c = burst.colorOf(p);
+        const SDL_Vertex mid = vertex(s, toColor(c));
+        const SDL_Color edge = toColor(glm::vec4(glm::vec3(c), 0.0f));
+        const float r = half * 1.5f;
+        const SDL_Vertex q[4] = {vertex(s + glm::vec3(r, 0, 0), edge), vertex(s + glm::vec3(0, r, 0), edge),
+                                 vertex(s + glm::vec3(-r, 0, 0), edge), vertex(s + glm::vec3(0, -r, 0), edge)};
+        for (int k = 0; k < 4; ++k) sparks_.add(mid, q[k], q[(k + 1) % 4], 0.0f, SDL_BLENDMODE_ADD);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+#include <glm/vec4.hpp>
+
+#include "engine/ui/Widget.h"
+
+namespace engine {
+
+// A coloured rectangle: backgrounds, frames and the dimming panels behind menus.
+class Panel : public Widget {
+public:
+    ENGINE_COMPONENT(Panel)
+
+    glm::vec4 color{1.0f};  // RGBA, 0..1
+    bool rounded = false;
+    // A shown blocking panel swallows presses, so nothing below it (UI or world) is pressed.
+    bool blocksInput = true;
+
+    void reflect(Fields& f) override;
+    bool takesPointer() const override { return blocksInput; }
+};
+
+}  // namespace engine

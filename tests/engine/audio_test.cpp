@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SynthesizedClips.h"
+#include "engine/core/Scene.h"
+#include "tests/support/SceneFixture.h"
+
+using engine::AudioClip;
+using engine::AudioSource;
+using engine::Mixer;
+
+namespace {
+
+std::shared_ptr<const AudioClip> constantClip(float value, std::size_t length) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = "const";
+    c->samples.assign(length, value);
+    return c;
+}
+
+std::vector<float> mixed(Mixer& m, std::size_t frames) {
+    std::vector<float> out(frames, 99.0f);  // mix must overwrite, not add to, what is there
+    m.mix(out);
+    return out;
+}
+
+TEST(SynthesizedClipsTest, EveryClipIsShortCleanAndRepeatable) {
+    const std::vector<std::string> expected = {"shot", "explosion", "pickup", "alert", "wave",
+                                               "click", "rocket", "hit", "victory", "gameover"};
+    engine::AudioSystem audio;
+    engine::addSynthesizedClips(audio);
+    const std::vector<std::string> names = audio.clipNames();
+    EXPECT_EQ(std::set<std::string>(expected.begin(), expected.end()), std::set<std::string>(names.begin(), names.end()));
+    for (const std::string& name : expected) {
+        SCOPED_TRACE(name);
+        const AudioClip* c = audio.clip(name);
+        ASSERT_NE(c, nullptr);
+        ASSERT_FALSE(c->samples.empty());
+        EXPECT_EQ(c->sampleRate, 44100);
+        EXPECT_LE(c->length(), 3.0f);
+        // A voice that starts or stops away from zero clicks.
+        EXPECT_LT(std::fabs(c->samples.front()), 1e-3f);
+        EXPECT_LT(std::fabs(c->samples.back()), 1e-3f);
+        float peak = 0.0f;
+        for (float s : c->samples) {
+            ASSERT_TRUE(std::isfinite(s));
+            peak = std::max(peak, std::fabs(s));
+        }
+        EXPECT_GT(peak, 0.1f);
+        EXPECT_LE(peak, 1.0f);
+        EXPECT_EQ(engine::synthesizeClip(name).samples, c->samples);
+    }
+}
+
+TEST(MixerTest, SumsVoicesAtTheirVolumesUnderTheMasterAndEndsEachWithItsClip) {
+    Mixer m;
+    m.setMasterVolume(0.5f);
+    m.play(constantClip(0.25f, 64), 1.0f);
+    m.play(constantClip(0.125f, 100), 0.5f);
+    const auto out = mixed(m, 256);
+    EXPECT_FLOAT_EQ(out[0], 0.5f * (0.25f + 0.0625f));
+    EXPECT_FLOAT_EQ(out[63], 0.5f * (0.25f + 0.0625f));
+    EXPECT_FLOAT_EQ(out[64], 0.5f * 0.0625f);
+    EXPECT_FLOAT_EQ(out[99], 0.5f * 0.0625f);
+    EXPECT_EQ(out[100], 0.0f);
+    EXPECT_EQ(out[255], 0.0f);
+    EXPECT_EQ(m.activeVoices(), 0u);
+}
+
+TEST(MixerTest, AFullMixerStealsTheOldestVoiceNotTheFirstSlot) {
+    Mixer m(2);
+    m.play(constantClip(0.1f, 8), 1.0f);      // slot 0, ends soon
+    m.play(constantClip(0.2f, 4096), 1.0f);   // slot 1
+    mixed(m, 16);
+    m.play(constantClip(0.4f, 4096), 1.0f);   // takes the freed slot 0
+    m.play(constantClip(0.05f, 4096), 1.0f);  // full: the 0.2 voice is the oldest
+    EXPECT_EQ(m.activeVoices(), 2u);
+    EXPECT_FLOAT_EQ(mixed(m, 4)[0], 0.45f);
+}
+
+TEST(MixerTest, LoudMixesBendSoftlyAndStayWithinFullScale) {
+    Mixer loud;
+    for (int i = 0; i < 16; ++i) loud.play(constantClip(1.0f, 32), 1.0f);
+    for (float s : mixed(loud, 32)) {
+        EXPECT_GT(s, Mixer::kClipKnee);
+        EXPECT_LE(s, 1.0f);
+    }
+    Mixer warm;
+    warm.play(constantClip(0.9f, 8), 1.0f);
+    const float bent = mixed(warm, 8)[0];
+    EXPECT_GT(bent, Mixer::kClipKnee);
+    EXPECT_LT(bent, 0.9f);
+    EXPECT_FLOAT_EQ(Mixer::softClip(-0.9f), -bent);
+}
+
+TEST(MixerTest, PlaysFromAnotherThreadWhileMixing) {
+    Mixer m(4);
+    std::atomic<bool> done{false};
+    std::thread game([&] {
+        for (int i = 0; i < 2000; ++i) {
+            m.play(constantClip(0.2f, 64 + static_cast<std::size_t>(i % 7) * 50), 1.0f);
+            m.setMasterVolume(static_cast<float>(i % 10) / 10.0f);
+        }
+        done = true;
+    });
+    std::vector<float> out(128);
+    while (!done) {
+        m.mix(out);
+        for (float s : out) ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f);
+    }
+    game.join();
+}
+
+class AudioSourceTest : public ::testing::Test, protected testing_support::SceneFixture {
+protected:
+    void SetUp() override { engine::addSynthesizedClips(rt().audio()); }
+    engine::AudioSystem& audio() { return rt().audio(); }
+
+    AudioSource& addSource(engine::GameObject& o, bool playOnCreate) {
+        auto& src = o.addComponent<AudioSource>();
+        src.clip = {"shot"};
+        src.volume = 0.5f;
+        src.playOnCreate = playOnCreate;
+        return src;
+    }
+};
+
+TEST_F(AudioSourceTest, PlaysOnlyWhenShownInPlay) {
+    struct Case {
+        const char* what;
+        bool hideSelf;
+        bool hideParent;
+        bool playOnCreate;
+        long long plays;  // after load and one explicit play()
+    };
+    const Case cases[] = {
+        {"shown", false, false, false, 1},
+        {"shown, plays on creation too", false, false, true, 2},
+        {"hidden", true, false, false, 0},
+        {"hidden parent", false, true, false, 0},
+        {"hidden, plays on creation", true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AudioSource* src = nullptr;
+        const long long before = audio().playCount();
+        load(c.what, [&](engine::Scene& s) {
+            auto& parent = s.create("parent");
+            auto& o = s.create("source", &parent);
+            src = &addSource(o, c.playOnCreate);
+            o.setActive(!c.hideSelf);
+            parent.setActive(!c.hideParent);
+        });
+        step();
+        src->play();
+        EXPECT_EQ(audio().playCount() - before, c.plays);
+        if (c.plays > 0) {
+            EXPECT_EQ(audio().lastPlayed(), "shot");
+            EXPECT_FLOAT_EQ(audio().lastVolume(), 0.5f);
+        }
+    }
+}
+
+TEST_F(AudioSourceTest, PlaysOnCreateAtFirstShowingOnlyAndCopiesOfTemplatesPlayTheirOwn) {
+    engine::GameObject* hidden = nullptr;
+    engine::GameObject* pooled = nullptr;
+    load("t", [&](engine::Scene& s) {
+        hidden = &s.create("late");
+        addSource(*hidden, true);
+        hidden->setActive(false);
+        pooled = &s.createTemplate("boom");
+        addSource(*pooled, true).clip = {"explosion"};
+    });
+    step();
+    EXPECT_EQ(audio().playCount(), 0);
+    pooled->getComponent<AudioSource>()->play();  // a template is never heard
+    EXPECT_EQ(audio().playCount(), 0);
+
+    hidden->setActive(true);
+    hidden->setActive(false);
+    hidden->setActive(true);
+    EXPECT_EQ(audio().playCount("shot"), 1);
+
+    scene().instantiate(*pooled, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    scene().instantiate(*pooled, {1, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(audio().playCount("explosion"), 2);
+}
+
+TEST_F(AudioSourceTest, OneShotScalesBySourceVolumeAndUnknownClipsAreNotCounted) {
+    AudioSource* src = nullptr;
+    load("t", [&](engine::Scene& s) { src = &addSource(s.create("a"), false); });
+    step();
+    src->playOneShot({"hit"}, 0.5f);
+    EXPECT_EQ(audio().lastPlayed(), "hit");
+    EXPECT_FLOAT_EQ(audio().lastVolume(), 0.25f);
+    EXPECT_EQ(src->clip.name, "shot");
+    src->playOneShot({"no such clip"});
+    src->playOneShot({});
+    EXPECT_EQ(audio().playCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,566 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Trigger.h"
+#include "tests/support/SceneFixture.h"
+
+using engine::Body;
+using engine::GameObject;
+using engine::Ref;
+using engine::Scene;
+using engine::Trigger;
+using testing_support::SceneFixture;
+
+namespace {
+
+// "a+b": a heard b enter; "a-b": a heard b leave.
+std::vector<std::string> journal;
+
+class Listener : public engine::Behaviour {
+public:
+    ENGINE_COMPONENT(Listener)
+    std::function<void(Listener&, Trigger&)> whenEntered;
+    void onTriggerEnter(Trigger& other) override {
+        journal.push_back(gameObject().name() + "+" + other.gameObject().name());
+        if (whenEntered) whenEntered(*this, other);
+    }
+    void onTriggerExit(Trigger& other) override { journal.push_back(gameObject().name() + "-" + other.gameObject().name()); }
+};
+
+// Runs a test's code in its per-frame step.
+class Stepper : public engine::Behaviour {
+public:
+    ENGINE_COMPONENT(Stepper)
+    std::function<void(Stepper&)> each;
+    void onUpdate() override {
+        if (each) each(*this);
+    }
+};
+
+Trigger& addVolume(GameObject& o, float radius, bool body) {
+    if (body) o.addComponent<Body>();
+    auto& t = o.addComponent<Trigger>();
+    t.radius = radius;
+    o.addComponent<Listener>();
+    return t;
+}
+
+GameObject& sphere(Scene& s, const std::string& name, glm::vec3 pos, float radius, bool body, GameObject* parent = nullptr) {
+    GameObject& o = s.create(name, parent);
+    o.transform().setPosition(pos);
+    addVolume(o, radius, body);
+    return o;
+}
+
+GameObject& box(Scene& s, const std::string& name, glm::vec3 pos, glm::vec3 size, glm::vec3 euler, bool body) {
+    GameObject& o = s.create(name);
+    o.transform().setPosition(pos);
+    o.transform().setEulerAngles(euler);
+    Trigger& t = addVolume(o, 0.5f, body);
+    t.shape = Trigger::Shape::Box;
+    t.size = size;
+    return o;
+}
+
+struct PhysicsTest : ::testing::Test {
+    SceneFixture fx;
+    void SetUp() override { journal.clear(); }
+    Scene& build(SceneFixture::Build b) { return fx.load("t", std::move(b)); }
+    engine::PhysicsWorld& world() { return fx.scene().physics(); }
+};
+
+TEST_F(PhysicsTest, BodyPassingThroughAVolumeEntersOnceAndLeavesOnceAtAnyFrameTime) {
+    for (float dt : {0.02f, 1.0f / 60.0f, 1.0f / 30.0f, 0.05f, 0.1f}) {
+        SceneFixture local;
+        journal.clear();
+        Ref<GameObject> ship;
+        std::vector<float> seenAt;  // ship's x when the gate told of it entering and leaving
+        local.load("t", [&](Scene& s) {
+            GameObject& gate = box(s, "gate", {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, false);
+            gate.getComponent<Listener>()->whenEntered = [&](Listener&, Trigger& t) { seenAt.push_back(t.transform().position().x); };
+            ship = &sphere(s, "ship", {-3, 0, 0}, 0.5f, true);
+            ship->getComponent<Body>()->velocity = {5, 0, 0};
+        });
+        local.run(2.0f, dt);
+        EXPECT_EQ(journal, (std::vector<std::string>{"gate+ship", "ship+gate", "gate-ship", "ship-gate"})) << "dt " << dt;
+        // Reported in the frame that first touched: within one frame's travel of contact.
+        ASSERT_EQ(seenAt.size(), 1u);
+        EXPECT_GE(seenAt[0], -1.0f - 1e-4f);
+        EXPECT_LE(seenAt[0], -1.0f + 5.0f * dt + 1e-4f);
+    }
+}
+
+TEST_F(PhysicsTest, ExitIsReportedInTheFrameTheyCameApart) {
+    Ref<GameObject> ship;
+    build([&](Scene& s) {
+        sphere(s, "rock", {0, 0, 0}, 0.5f, false);
+        ship = &sphere(s, "ship", {0.9f, 0, 0}, 0.5f, true);
+    });
+    ASSERT_EQ(journal.size(), 0u);
+    fx.step();
+    ASSERT_EQ(journal, (std::vector<std::string>{"rock+ship", "ship+rock"}));
+    ship->getComponent<Body>()->velocity = {10, 0, 0};  // 0.2 per frame: apart after one
+    fx.step();
+    EXPECT_EQ(journal.size(), 4u);
+    EXPECT_EQ(journal.back(), "ship-rock");
+}
+
+TEST_F(PhysicsTest, HidingDestroyingOrSwitchingOffEndsOverlapsSilently) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, GameObject&)> drop;
+        std::function<void(GameObject&)> restore;  // null: the volume is gone for good
+    };
+    const Case cases[] = {
+        {"hide", [](Scene&, GameObject& o) { o.setActive(false); }, [](GameObject& o) { o.setActive(true); }},
+        {"hide parent", [](Scene&, GameObject& o) { o.parent()->setActive(false); }, [](GameObject& o) { o.parent()->setActive(true); }},
+        {"switch off", [](Scene&, GameObject& o) { o.getComponent<Trigger>()->setEnabled(false); },
+         [](GameObject& o) { o.getComponent<Trigger>()->setEnabled(true); }},
+        {"destroy", [](Scene& s, GameObject& o) { s.destroy(o); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SceneFixture local;
+        journal.clear();
+        Ref<GameObject> ship;
+        local.load("t", [&](Scene& s) {
+            sphere(s, "rock", {0, 0, 0}, 0.5f, true);
+            GameObject& holder = s.create("holder");
+            ship = &sphere(s, "ship", {0.5f, 0, 0}, 0.5f, false, &holder);
+        });
+        local.step();
+        ASSERT_EQ(journal.size(), 2u) << c.name;
+        c.drop(local.scene(), *ship);
+        local.step(5);
+        EXPECT_EQ(journal.size(), 2u) << c.name << ": no exit after dropping";
+        EXPECT_EQ(local.scene().physics().overlapCount(), 0u) << c.name;
+        if (!c.restore) {
+            EXPECT_FALSE(ship) << c.name;
+            continue;
+        }
+        c.restore(*ship);
+        local.step();
+        EXPECT_EQ(journal, (std::vector<std::string>{"rock+ship", "ship+rock", "rock+ship", "ship+rock"})) << c.name;
+        // Dropped and back before the next step: still a fresh entry, and never an exit.
+        journal.clear();
+        c.drop(local.scene(), *ship);
+        c.restore(*ship);
+        local.step(2);
+        EXPECT_EQ(journal, (std::vector<std::string>{"rock+ship", "ship+rock"})) << c.name << " at once";
+    }
+}
+
+TEST_F(PhysicsTest, ContactsReachADestroyRequestedSideButNotAHiddenOne) {
+    // The bullet touches both rocks at once; the first rock's handler acts on the bullet.
+    struct Case {
+        const char* name;
+        std::function<void(Listener&, Trigger&)> act;
+        std::vector<std::string> expect;
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, {"a+bullet", "bullet+a", "b+bullet", "bullet+b"}},
+        {"destroy", [](Listener& l, Trigger& t) { l.destroy(t.gameObject()); }, {"a+bullet", "bullet+a", "b+bullet", "bullet+b"}},
+        {"hide", [](Listener&, Trigger& t) { t.gameObject().setActive(false); }, {"a+bullet", "b+bullet"}},
+        {"switch off", [](Listener&, Trigger& t) { t.setEnabled(false); }, {"a+bullet", "b+bullet"}},
+    };
+    for (const Case& c : cases) {
+        SceneFixture local;
+        journal.clear();
+        local.load("t", [&](Scene& s) {
+            sphere(s, "a", {0, 0, 0}, 1.0f, false).getComponent<Listener>()->whenEntered = c.act;
+            sphere(s, "b", {0.5f, 0, 0}, 1.0f, false);
+            sphere(s, "bullet", {0.25f, 0, 0}, 0.2f, true);
+        });
+        local.step();
+        EXPECT_EQ(journal, c.expect) << c.name;
+        local.step(3);
+        EXPECT_EQ(journal, c.expect) << c.name << ": nothing later";
+    }
+}
+
+TEST_F(PhysicsTest, WhichVolumesPair) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> make;
+        std::size_t pairs;
+    };
+    const Case cases[] = {
+        {"no body on either side",
+         [](Scene& s) {
+             sphere(s, "a", {0, 0, 0}, 1, false);
+             sphere(s, "b", {0.5f, 0, 0}, 1, false);
+         },
+         0},
+        {"a body on one side",
+         [](Scene& s) {
+             sphere(s, "a", {0, 0, 0}, 1, true);
+             sphere(s, "b", {0.5f, 0, 0}, 1, false);
+         },
+         1},
+        {"two volumes of one object",
+         [](Scene& s) {
+             GameObject& o = sphere(s, "a", {0, 0, 0}, 1, true);
+             o.addComponent<Trigger>().radius = 2;
+         },
+         0},
+        {"child volume and its body's own volume",
+         [](Scene& s) {
+             GameObject& ship = sphere(s, "ship", {0, 0, 0}, 1, true);
+             sphere(s, "wing", {0.5f, 0, 0}, 1, false, &ship);
+         },
+         0},
+        {"two bodies, apart", [](Scene& s) {
+             sphere(s, "a", {0, 0, 0}, 1, true);
+             sphere(s, "b", {2.5f, 0, 0}, 1, true);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SceneFixture local;
+        local.load("t", c.make);
+        local.step();
+        EXPECT_EQ(local.scene().physics().overlapCount(), c.pairs) << c.name;
+    }
+}
+
+TEST_F(PhysicsTest, ABodyOnAParentHearsItsChildVolumesContacts) {
+    build([](Scene& s) {
+        GameObject& ship = s.create("ship");
+        ship.addComponent<Body>();
+        ship.addComponent<Listener>();
+        sphere(s, "wing", {0, 0, 0}, 0.5f, false, &ship);
+        sphere(s, "rock", {0.5f, 0, 0}, 0.5f, false);
+    });
+    fx.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"wing+rock", "ship+rock", "rock+wing"}));
+}
+
+TEST_F(PhysicsTest, ForcesActInTheNextStepWithDragThenClear) {
+    Ref<Body> body;
+    int frame = 0;
+    build([&](Scene& s) {
+        GameObject& o = s.create("o");
+        body = &o.addComponent<Body>();
+        body->mass = 2.0f;
+        body->drag = 0.5f;
+        o.addComponent<Stepper>().each = [&](Stepper&) {
+            if (++frame == 1) {
+                body->addForce({4, 0, 0});
+                body->addTorque({0, 2, 0});
+            }
+        };
+    });
+    fx.step();  // the force comes in this frame's step, after physics
+    EXPECT_EQ(body->velocity, glm::vec3(0.0f));
+    fx.step();
+    const double v1 = (4.0 / 2.0 * 0.02) * (1.0 - 0.5 * 0.02);
+    EXPECT_NEAR(body->velocity.x, v1, 1e-6);
+    EXPECT_NEAR(body->position().x, v1 * 0.02, 1e-7);
+    EXPECT_NEAR(body->angularVelocity.y, (2.0 / 2.0 * 0.02) * (1.0 - 0.05 * 0.02), 1e-6);
+    EXPECT_EQ(body->force, glm::vec3(0.0f));
+    fx.step();  // no force now: drag alone
+    const double v2 = v1 * (1.0 - 0.5 * 0.02);
+    EXPECT_NEAR(body->velocity.x, v2, 1e-6);
+    EXPECT_NEAR(body->position().x, (v1 + v2) * 0.02, 1e-7);
+    // A velocity and a position set by a behaviour hold from then on.
+    body->velocity = {0, 0, 3};
+    body->setPosition({1, 0, 1});
+    fx.step();
+    EXPECT_NEAR(body->velocity.z, 3.0 * (1.0 - 0.5 * 0.02), 1e-6);
+    EXPECT_NEAR(body->position().z, 1.0 + 3.0 * (1.0 - 0.5 * 0.02) * 0.02, 1e-6);
+    EXPECT_FLOAT_EQ(body->position().x, 1.0f);
+}
+
+TEST_F(PhysicsTest, FrameIsSplitIntoEqualSubStepsOfAtMostTheFixedStep) {
+    const std::pair<float, int> counts[] = {{0.0f, 0}, {-1.0f, 0}, {0.01f, 1}, {0.02f, 1}, {1.0f / 60.0f, 1},
+                                            {1.0f / 30.0f, 2}, {0.04f, 2}, {0.05f, 3}, {0.1f, 5}};
+    for (auto [dt, n] : counts) EXPECT_EQ(engine::PhysicsWorld::subStepCount(dt), n) << dt;
+
+    // Drag per sub-step makes the count visible: 0.05 s must act as three steps of 1/60 s.
+    Ref<Body> body;
+    build([&](Scene& s) {
+        body = &s.create("o").addComponent<Body>();
+        body->drag = 2.0f;
+        body->velocity = {10, 0, 0};
+    });
+    fx.step(1, 0.05f);
+    double v = 10.0, x = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        v *= 1.0 - 2.0 * (0.05 / 3.0);
+        x += v * (0.05 / 3.0);
+    }
+    EXPECT_NEAR(body->velocity.x, v, 1e-5);
+    EXPECT_NEAR(body->position().x, x, 1e-6);
+}
+
+TEST_F(PhysicsTest, WhatTheStepDoesNotMove) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneFixture&, GameObject&)> set;
+    };
+    const Case cases[] = {
+        {"kinematic", [](SceneFixture&, GameObject& o) { o.getComponent<Body>()->kinematic = true; }},
+        {"hidden", [](SceneFixture&, GameObject& o) { o.setActive(false); }},
+        {"time scale 0", [](SceneFixture& f, GameObject&) { f.rt().time.timeScale = 0.0f; }},
+    };
+    for (const Case& c : cases) {
+        SceneFixture local;
+        journal.clear();
+        Ref<GameObject> o;
+        local.load("t", [&](Scene& s) {
+            o = &sphere(s, "o", {0, 0, 0}, 0.5f, true);
+            o->getComponent<Body>()->velocity = {1, 0, 0};
+            sphere(s, "far", {3, 0, 0}, 0.5f, false);
+        });
+        c.set(local, *o);
+        local.step(10);
+        EXPECT_EQ(o->transform().position(), glm::vec3(0.0f)) << c.name;
+    }
+    // Paused, overlaps are still found: a volume placed by hand is reported.
+    SceneFixture paused;
+    Ref<GameObject> o;
+    paused.load("t", [&](Scene& s) {
+        o = &sphere(s, "o", {0, 0, 0}, 0.5f, true);
+        sphere(s, "far", {3, 0, 0}, 0.5f, false);
+    });
+    paused.rt().time.timeScale = 0.0f;
+    journal.clear();
+    o->transform().setPosition({2.5f, 0, 0});
+    o->getComponent<Body>()->addForce({100, 0, 0});
+    paused.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"o+far", "far+o"}));
+    // A force pushed while paused does not pile up for the moment play resumes.
+    paused.rt().time.timeScale = 1.0f;
+    paused.step();
+    EXPECT_EQ(o->getComponent<Body>()->velocity, glm::vec3(0.0f));
+}
+
+TEST_F(PhysicsTest, FastProjectilesDoNotPassThroughThinVolumes) {
+    struct Case {
+        float speed, dt, thickness, radius, yaw;
+    };
+    const Case cases[] = {
+        {150, 1.0f / 30.0f, 0.5f, 0.2f, 0},
+        {150, 0.05f, 0.5f, 0.2f, 0},
+        {400, 1.0f / 60.0f, 0.1f, 0.05f, 0},
+        {150, 1.0f / 30.0f, 0.5f, 0.2f, 30},
+    };
+    for (const Case& c : cases) {
+        SceneFixture local;
+        journal.clear();
+        local.load("t", [&](Scene& s) {
+            box(s, "wall", {0, 0, 0}, {10, 1, c.thickness}, {0, c.yaw, 0}, false);
+            GameObject& bullet = sphere(s, "bullet", {0, 0, -10}, c.radius, true);
+            bullet.getComponent<Body>()->velocity = {0, 0, c.speed};
+        });
+        local.run(0.5f, c.dt);
+        EXPECT_EQ(journal, (std::vector<std::string>{"wall+bullet", "bullet+wall", "wall-bullet", "bullet-wall"}))
+            << "speed " << c.speed << " dt " << c.dt << " yaw " << c.yaw;
+    }
+}
+
+TEST_F(PhysicsTest, SpawnedInsideAndGoneWithinOneStepStillCounts) {
+    // Point blank: a bullet made at the rim of a rock has left it long before the end of its
+    // first step.
+    build([&](Scene& s) { sphere(s, "rock", {0, 0, 0}, 0.5f, false); });
+    GameObject& bullet = fx.scene().create("bullet");
+    bullet.transform().setPosition({0, 0, 0.55f});
+    bullet.addComponent<Body>().velocity = {0, 0, 150};
+    bullet.addComponent<Trigger>().radius = 0.1f;
+    fx.step(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"rock+bullet", "rock-bullet"}));
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestShownSwitchedOnVolume) {
+    Ref<GameObject> near, mid;
+    build([&](Scene& s) {
+        near = &sphere(s, "near", {5, 0, 0}, 1, false);
+        mid = &box(s, "mid", {10, 0, 0}, {1, 1, 1}, {0, 0, 0}, false);
+        sphere(s, "far", {15, 0, 0}, 1, false);
+    });
+    auto hit = [&](glm::vec3 from, float maxDistance = 1e9f) {
+        auto h = world().raycast(from, {2, 0, 0}, maxDistance);
+        return h ? h->trigger->gameObject().name() + "@" + std::to_string(static_cast<int>(std::lround(h->distance * 10))) : "none";
+    };
+    EXPECT_EQ(hit({0, 0, 0}), "near@40");
+    EXPECT_EQ(hit({5, 0, 0}), "near@0");  // from inside
+    EXPECT_EQ(hit({0, 0, 0}, 3.9f), "none");
+    near->setActive(false);
+    EXPECT_EQ(hit({0, 0, 0}), "mid@95");
+    mid->getComponent<Trigger>()->setEnabled(false);
+    EXPECT_EQ(hit({0, 0, 0}), "far@140");
+    EXPECT_EQ(hit({0, 0, 2}), "none");
+    EXPECT_EQ(hit({16.5f, 0, 0}), "none");  // behind the ray
+    EXPECT_FALSE(world().raycast({0, 0, 0}, {0, 0, 0}));
+
+    ASSERT_EQ(world().overlapPoint({15.5f, 0, 0}).size(), 1u);
+    EXPECT_EQ(world().overlapPoint({10, 0, 0}).size(), 0u);  // switched off
+}
+
+TEST_F(PhysicsTest, ShapeOverlapCases) {
+    struct Side {
+        bool box;
+        glm::vec3 pos;
+        glm::vec3 euler;
+        glm::vec3 size;  // a sphere's radius is size.x
+        glm::vec3 scale{1.0f};
+    };
+    struct Case {
+        const char* name;
+        Side a, b;
+        bool overlap;
+    };
+    const glm::vec3 unit{1.0f}, none{0.0f};
+    const Case cases[] = {
+        {"spheres touching", {false, none, none, {0.5f, 0, 0}}, {false, {0.99f, 0, 0}, none, {0.5f, 0, 0}}, true},
+        {"spheres apart", {false, none, none, {0.5f, 0, 0}}, {false, {1.01f, 0, 0}, none, {0.5f, 0, 0}}, false},
+        {"scaled sphere", {false, none, none, {0.5f, 0, 0}, {2, 2, 2}}, {false, {1.4f, 0, 0}, none, {0.5f, 0, 0}}, true},
+        {"sphere on a box face", {true, none, none, unit}, {false, {0.99f, 0, 0}, none, {0.5f, 0, 0}}, true},
+        {"sphere off a box corner", {true, none, none, unit}, {false, {0.8f, 0, 0.8f}, none, {0.4f, 0, 0}}, false},
+        {"sphere on a box corner", {true, none, none, unit}, {false, {0.8f, 0, 0.8f}, none, {0.45f, 0, 0}}, true},
+        {"sphere on a turned box corner", {true, none, {0, 45, 0}, unit}, {false, {0.9f, 0, 0}, none, {0.25f, 0, 0}}, true},
+        {"sphere off a turned box corner", {true, none, {0, 45, 0}, unit}, {false, {1.0f, 0, 0}, none, {0.25f, 0, 0}}, false},
+        {"boxes overlapping", {true, none, none, unit}, {true, {0.99f, 0, 0.5f}, none, unit}, true},
+        {"boxes apart", {true, none, none, unit}, {true, {1.01f, 0, 0}, none, unit}, false},
+        {"turned box corner in", {true, none, none, unit}, {true, {1.15f, 0, 0}, {0, 45, 0}, unit}, true},
+        {"turned box corner out", {true, none, none, unit}, {true, {1.25f, 0, 0}, {0, 45, 0}, unit}, false},
+        // Bounds and face axes both overlap here; only an axis across two edges separates.
+        {"tilted box, edges crossing", {true, none, none, unit}, {true, {0.95f, 0.95f, 0}, {0, 45, 45}, unit}, true},
+        {"tilted box, edges apart", {true, none, none, unit}, {true, {1.1f, 1.1f, 0}, {0, 45, 45}, unit}, false},
+        {"long wall far end", {true, none, none, {1, 1, 80}}, {false, {0.9f, 0, 39}, none, {0.5f, 0, 0}}, true},
+        {"past the long wall", {true, none, none, {1, 1, 80}}, {false, {0, 0, 40.6f}, none, {0.5f, 0, 0}}, false},
+    };
+    Ref<GameObject> a, b;
+    build([&](Scene& s) {
+        a = &sphere(s, "a", none, 1, true);
+        b = &sphere(s, "b", none, 1, true);
+    });
+    auto place = [](GameObject& o, const Side& side) {
+        Trigger& t = *o.getComponent<Trigger>();
+        t.shape = side.box ? Trigger::Shape::Box : Trigger::Shape::Sphere;
+        t.size = side.size;
+        t.radius = side.size.x;
+        o.transform().setPosition(side.pos);
+        o.transform().setEulerAngles(side.euler);
+        o.transform().setLocalScale(side.scale);
+    };
+    for (const Case& c : cases) {
+        place(*a, c.a);
+        place(*b, c.b);
+        fx.step(1, 0.0f);
+        EXPECT_EQ(world().overlapCount(), c.overlap ? 1u : 0u) << c.name;
+        place(*a, c.b);  // and the other way round
+        place(*b, c.a);
+        fx.step(1, 0.0f);
+        EXPECT_EQ(world().overlapCount(), c.overlap ? 1u : 0u) << c.name << " (swapped)";
+    }
+}
+
+TEST_F(PhysicsTest, GridFindsExactlyThePairsOfATestOfEveryPair) {
+    std::vector<Ref<GameObject>> objects;
+    build([&](Scene& s) {
+        auto& r = s.runtime().random;
+        for (int i = 0; i < 400; ++i) {
+            const bool isBox = i % 3 == 0;
+            GameObject& o = box(s, "o" + std::to_string(i), {r.range(-20.0f, 20.0f), 0, r.range(-40.0f, 40.0f)},
+                                {r.range(0.2f, 3.0f), 1, r.range(0.2f, 3.0f)}, {0, r.range(0.0f, 360.0f), 0}, i % 2 == 0);
+            Trigger& t = *o.getComponent<Trigger>();
+            if (!isBox) t.shape = Trigger::Shape::Sphere;
+            t.radius = r.range(0.1f, 1.5f);
+            objects.push_back(&o);
+        }
+        // Arena walls and a sensor over everything: far wider than the grid's cells.
+        box(s, "west", {-20, 0, 0}, {1, 1, 80}, {0, 0, 0}, false);
+        box(s, "east", {20, 0, 0}, {1, 1, 80}, {0, 0, 0}, true);
+        box(s, "north", {0, 0, 40}, {40, 1, 1}, {0, 0, 0}, true);
+        box(s, "all", {0, 0, 0}, {45, 1, 85}, {0, 0, 0}, true);
+        box(s, "skew", {0, 0, 0}, {60, 1, 1}, {0, 30, 0}, false);
+    });
+    auto bruteForce = [&] {
+        std::vector<const Trigger*> ts;
+        for (auto& o : fx.scene().objects())
+            if (auto* t = o->getComponent<Trigger>(); t && t->participating()) ts.push_back(t);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < ts.size(); ++i)
+            for (std::size_t j = i + 1; j < ts.size(); ++j)
+                if ((ts[i]->body() || ts[j]->body()) && engine::collide::overlaps(engine::collide::volumeOf(*ts[i]), engine::collide::volumeOf(*ts[j]))) ++n;
+        return n;
+    };
+    for (int round = 0; round < 3; ++round) {
+        fx.step(1, 0.0f);
+        EXPECT_EQ(world().overlapCount(), bruteForce()) << "round " << round;
+        auto& r = fx.rt().random;
+        for (auto& o : objects) o->transform().setPosition({r.range(-20.0f, 20.0f), 0, r.range(-40.0f, 40.0f)});
+    }
+}
+
+// A crowd drifting for a while, every volume listening.
+struct Crowd {
+    SceneFixture fx;
+    std::vector<Ref<GameObject>> members;
+
+    explicit Crowd(std::uint64_t seed) {
+        journal.clear();
+        fx.rt().random.reseed(seed);
+        fx.load("t", [&](Scene& s) {
+            auto& r = s.runtime().random;
+            for (int i = 0; i < 150; ++i) {
+                GameObject& o = sphere(s, "r" + std::to_string(i), {r.range(-10.0f, 10.0f), 0, r.range(-10.0f, 10.0f)}, 0.5f, i % 2 == 0);
+                if (Body* b = o.getComponent<Body>()) b->velocity = {r.range(-4.0f, 4.0f), 0, r.range(-4.0f, 4.0f)};
+                members.push_back(&o);
+            }
+        });
+        const float dts[] = {0.02f, 1.0f / 60.0f, 0.05f, 1.0f / 30.0f};
+        for (int i = 0; i < 80; ++i) fx.step(1, dts[i % 4]);
+    }
+    std::vector<std::string> positions() const {
+        std::vector<std::string> out;
+        for (auto& o : members) {
+            const glm::vec3 p = o->transform().position();
+            out.push_back(std::to_string(p.x) + "," + std::to_string(p.z));
+        }
+        return out;
+    }
+};
+
+TEST_F(PhysicsTest, InACrowdEveryContactAlternatesAndTheOpenOnesAreTheOverlaps) {
+    Crowd crowd(3);
+    std::set<std::string> open;
+    for (const std::string& e : journal) {
+        const auto cut = e.find_first_of("+-");
+        const std::string key = e.substr(0, cut) + "|" + e.substr(cut + 1);
+        if (e[cut] == '+') {
+            EXPECT_TRUE(open.insert(key).second) << "entered twice: " << e;
+        } else {
+            EXPECT_EQ(open.erase(key), 1u) << "left without entering: " << e;
+        }
+    }
+    ASSERT_GT(journal.size(), 100u);
+    std::set<std::string> touching;
+    for (auto& a : crowd.members)
+        for (auto& b : crowd.members)
+            if (a != b && (a->getComponent<Body>() || b->getComponent<Body>()) &&
+                engine::collide::overlaps(engine::collide::volumeOf(*a->getComponent<Trigger>()), engine::collide::volumeOf(*b->getComponent<Trigger>())))
+                touching.insert(a->name() + "|" + b->name());
+    EXPECT_EQ(open, touching);
+}
+
+TEST_F(PhysicsTest, SameFrameTimesAndSeedGiveTheSameRun) {
+    Crowd first(7);
+    const auto firstJournal = journal;
+    Crowd second(7);
+    EXPECT_EQ(journal, firstJournal);
+    EXPECT_EQ(second.positions(), first.positions());
+}
+
+}  // namespace
