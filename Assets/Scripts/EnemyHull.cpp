@@ -30,9 +30,8 @@ void EnemyHull::reflectBoss(engine::Fields& f) {
 void EnemyHull::onCreate() {
     gameCtrl = scene().findWithTag("GameControl");
     control = LevelControl::findController(scene());
-    if (rule_.shakes) {
-        if (engine::GameObject* cam = scene().findWithTag("ScreenShake")) shakeolustur = cam->getComponent<shakeScript1>();
-    }
+    engine::GameObject* cam = rule_.shakes ? scene().findWithTag("ScreenShake") : nullptr;
+    if (cam) shakeolustur = cam->getComponent<shakeScript1>();
     if (rule_.death == Death::KnockBack) fizik = gameObject().getComponent<engine::Body>();
     if (rule_.death != Death::Immediate) col = gameObject().getComponent<engine::Trigger>();
 }

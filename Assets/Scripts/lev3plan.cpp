@@ -5,7 +5,12 @@
 REGISTER_BEHAVIOUR(lev3plan);
 
 namespace {
-constexpr FormationSpawner::Timing kTiming{.first = 5.0f, .lo = 6.0f, .hi = 20.0f, .waits = {4.0f, 17.0f, 16.0f, 12.0f, 13.0f, 10.0f}};
+constexpr FormationSpawner::Timing kTiming{
+    .first = 5.0f,
+    .lo = 6.0f,
+    .hi = 20.0f,
+    .waits = {4.0f, 17.0f, 16.0f, 12.0f, 13.0f, 10.0f},
+};
 }
 
 lev3plan::lev3plan() : FormationSpawner(kTiming) {}

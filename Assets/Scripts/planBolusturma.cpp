@@ -5,7 +5,12 @@
 REGISTER_BEHAVIOUR(planBolusturma);
 
 namespace {
-constexpr FormationSpawner::Timing kTiming{.first = 45.0f, .lo = 65.0f, .hi = 85.0f, .waits = {2.0f, 4.0f, 4.0f, 4.0f, 4.0f, 2.0f}};
+constexpr FormationSpawner::Timing kTiming{
+    .first = 45.0f,
+    .lo = 65.0f,
+    .hi = 85.0f,
+    .waits = {2.0f, 4.0f, 4.0f, 4.0f, 4.0f, 2.0f},
+};
 }
 
 planBolusturma::planBolusturma() : FormationSpawner(kTiming) {}

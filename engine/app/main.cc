@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "engine/app/Application.h"
@@ -12,18 +11,15 @@
 
 namespace {
 
-// Draws the frame at game time `at` into `file` (the first frame at or after it).
+// Draws the first frame at or after game time `at` into `file`, with the software renderer.
 void hookScreenshot(engine::Application& app, const std::string& file, double at) {
-    auto shot = std::make_shared<engine::Screenshot>(0, 0);
-    auto taken = std::make_shared<bool>(false);
-    app.afterFrame = [shot, taken, file, at](engine::Application& a) mutable {
+    app.afterFrame = [file, at, taken = false](engine::Application& a) mutable {
         engine::Runtime& rt = a.runtime();
-        if (*taken || rt.time.time < at - 1e-9) return;
-        *taken = true;
-        const int w = static_cast<int>(rt.screenSize.x), h = static_cast<int>(rt.screenSize.y);
-        if (shot->width() != w || shot->height() != h) shot = std::make_shared<engine::Screenshot>(w, h);
-        shot->draw(rt);
-        if (auto err = shot->savePng(file)) std::fprintf(stderr, "%s\n", err->c_str());
+        if (taken || rt.time.time < at - 1e-9) return;
+        taken = true;
+        engine::Screenshot shot(static_cast<int>(rt.screenSize.x), static_cast<int>(rt.screenSize.y));
+        shot.draw(rt);
+        if (auto err = shot.savePng(file)) std::fprintf(stderr, "%s\n", err->c_str());
     };
 }
 

@@ -9,29 +9,40 @@ namespace engine {
 
 namespace {
 
-// Collects the address of every declared field, in declaration order.
+// Collects the address of every declared field, in declaration order. A list is gathered
+// element by element at once: the list accessor it is handed lives only during the visit.
+struct Collected {
+    std::vector<void*> slots;
+    std::vector<std::vector<Collected>> lists;  // one entry per list field, in order
+};
+
 class Collect final : public Fields {
 public:
-    std::vector<void*> slots;
-    void visit(const char*, bool& v) override { slots.push_back(&v); }
-    void visit(const char*, int& v) override { slots.push_back(&v); }
-    void visit(const char*, float& v) override { slots.push_back(&v); }
-    void visit(const char*, std::string& v) override { slots.push_back(&v); }
-    void visit(const char*, glm::vec2& v) override { slots.push_back(&v); }
-    void visit(const char*, glm::vec3& v) override { slots.push_back(&v); }
-    void visit(const char*, glm::vec4& v) override { slots.push_back(&v); }
-    void visit(const char*, ClipRef& v) override { slots.push_back(&v); }
-    void visit(const char*, RefBase& v, const RefType&) override { slots.push_back(&v); }
+    Collected out;
+    void visit(const char*, bool& v) override { out.slots.push_back(&v); }
+    void visit(const char*, int& v) override { out.slots.push_back(&v); }
+    void visit(const char*, float& v) override { out.slots.push_back(&v); }
+    void visit(const char*, std::string& v) override { out.slots.push_back(&v); }
+    void visit(const char*, glm::vec2& v) override { out.slots.push_back(&v); }
+    void visit(const char*, glm::vec3& v) override { out.slots.push_back(&v); }
+    void visit(const char*, glm::vec4& v) override { out.slots.push_back(&v); }
+    void visit(const char*, ClipRef& v) override { out.slots.push_back(&v); }
+    void visit(const char*, RefBase& v, const RefType&) override { out.slots.push_back(&v); }
     void visitList(const char*, ListAccess& list) override {
-        slots.push_back(&list);
-        // Lists are copied element-wise by Apply; the element addresses are gathered there.
+        std::vector<Collected> elements(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Collect c;
+            list.element(i, c);
+            elements[i] = std::move(c.out);
+        }
+        out.lists.push_back(std::move(elements));
     }
 };
 
 // Walks the destination in the same order and assigns from the collected source fields.
 class Apply final : public Fields {
 public:
-    Apply(std::vector<void*> src, const std::function<void(RefBase&)>& remap) : src_(std::move(src)), remap_(remap) {}
+    Apply(const Collected& src, const std::function<void(RefBase&)>& remap) : src_(src), remap_(remap) {}
     void visit(const char*, bool& v) override { v = *static_cast<bool*>(next()); }
     void visit(const char*, int& v) override { v = *static_cast<int*>(next()); }
     void visit(const char*, float& v) override { v = *static_cast<float*>(next()); }
@@ -45,19 +56,18 @@ public:
         if (remap_) remap_(v);
     }
     void visitList(const char*, ListAccess& list) override {
-        auto& from = *static_cast<ListAccess*>(next());
+        const std::vector<Collected>& from = src_.lists[list_++];
         list.resize(from.size());
         for (std::size_t i = 0; i < from.size(); ++i) {
-            Collect c;
-            from.element(i, c);
-            Apply a(std::move(c.slots), remap_);
+            Apply a(from[i], remap_);
             list.element(i, a);
         }
     }
 
 private:
-    void* next() { return src_[pos_++]; }
-    std::vector<void*> src_;
+    void* next() { return src_.slots[pos_++]; }
+    const Collected& src_;
+    std::size_t list_ = 0;
     std::size_t pos_ = 0;
     const std::function<void(RefBase&)>& remap_;
 };
@@ -99,7 +109,7 @@ const Operation* findOperation(Component& c, const std::string& name, Operation&
 void copyFields(Component& from, Component& to, const std::function<void(RefBase&)>& remap) {
     Collect c;
     from.reflect(c);
-    Apply a(std::move(c.slots), remap);
+    Apply a(c.out, remap);
     to.reflect(a);
 }
 

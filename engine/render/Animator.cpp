@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ std::optional<std::string> Animator::contentError() const {
     if (motionKinds.size() != n || motionOffsets.size() != n || motionTimes.size() != n)
         return "motionParams, motionKinds, motionOffsets and motionTimes must have the same length";
     for (const std::string& k : motionKinds)
-        if (k != "pose" && k != "shake") return "motion kind \"" + k + "\" is neither \"pose\" nor \"shake\"";
+        if (k != "pose" && k != "shake" && k != "zoom") return "motion kind \"" + k + "\" is not \"pose\", \"zoom\" or \"shake\"";
     return std::nullopt;
 }
 
@@ -74,16 +75,31 @@ bool Animator::getTrigger(std::string_view name) const {
     return p && p->value;
 }
 
+float Animator::easePose(std::size_t i, float dt) {
+    const float time = std::max(motionTimes[i], 1e-4f);
+    float& progress = progress_[i];
+    const float target = getBool(motionParams[i]) ? 1.0f : 0.0f;
+    const float step = dt / time;
+    progress = progress < target ? std::min(target, progress + step) : std::max(target, progress - step);
+    return smooth(progress);
+}
+
+void Animator::applyZoom(float zoom) {
+    Camera* cam = gameObject().getComponent<Camera>();
+    if (!cam) return;
+    const float scale = std::max(0.1f, 1.0f - zoom);
+    // Undo the last frame's zoom first, so authored sizes survive any number of frames.
+    const float change = scale / appliedZoomScale_;
+    cam->orthographicSize *= change;
+    cam->fieldOfView = std::clamp(cam->fieldOfView * change, 1.0f, 179.0f);
+    appliedZoomScale_ = scale;
+}
+
 glm::vec3 Animator::motionOffset(std::size_t i, float dt) {
     const float time = std::max(motionTimes[i], 1e-4f);
     const glm::vec3 amount = motionOffsets[i];
     float& progress = progress_[i];
-    if (motionKinds[i] == "pose") {
-        const float target = getBool(motionParams[i]) ? 1.0f : 0.0f;
-        const float step = dt / time;
-        progress = progress < target ? std::min(target, progress + step) : std::max(target, progress - step);
-        return amount * smooth(progress);
-    }
+    if (motionKinds[i] == "pose") return amount * easePose(i, dt);
     if (Param* p = param(motionParams[i], true); p && p->value) {
         // A shake fired while one runs starts it again at full strength.
         p->value = false;
@@ -105,7 +121,12 @@ void Animator::onUpdate() {
     elapsed_.resize(motionParams.size(), 0.0f);
     const float dt = runtime().time.deltaTime;
     glm::vec3 local(0.0f);
-    for (std::size_t i = 0; i < motionParams.size(); ++i) local += motionOffset(i, dt);
+    float zoom = 0.0f;
+    for (std::size_t i = 0; i < motionParams.size(); ++i) {
+        if (motionKinds[i] == "zoom") zoom += motionOffsets[i].x * easePose(i, dt);
+        else local += motionOffset(i, dt);
+    }
+    applyZoom(zoom);
     Transform& t = transform();
     const glm::vec3 offset = t.localRotation() * local;
     t.setLocalPosition(t.localPosition() + offset - applied_);

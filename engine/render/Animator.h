@@ -13,6 +13,9 @@ namespace engine {
 // described by entry i of the four motion lists:
 //   motionParams   the parameter that drives it
 //   motionKinds    "pose": eases to the offset while the boolean is true and back when false;
+//                  "zoom": eases like a pose, narrowing the view of the object's camera by the
+//                  fraction in the offset's first component (the push-in of an orthographic
+//                  camera, which moving closer would not show);
 //                  "shake": a fired trigger shakes the object for the motion's time
 //   motionOffsets  the pose offset, or the shake amplitude per axis, along the object's own
 //                  right, up and forward axes
@@ -53,11 +56,14 @@ private:
     Param* param(std::string_view name, bool trigger);
     const Param* param(std::string_view name, bool trigger) const;
     glm::vec3 motionOffset(std::size_t i, float dt);
+    float easePose(std::size_t i, float dt);
+    void applyZoom(float zoom);
 
     std::vector<Param> params_;
     std::vector<float> progress_;   // per motion: pose weight 0..1, or shake time left
     std::vector<float> elapsed_;    // per motion: seconds since its shake began
     glm::vec3 applied_{0.0f};
+    float appliedZoomScale_ = 1.0f;
 };
 
 }  // namespace engine

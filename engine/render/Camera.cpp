@@ -20,6 +20,8 @@ void Camera::reflect(Fields& f) {
     f("fieldOfView", fieldOfView);
     f("nearClip", nearClip);
     f("farClip", farClip);
+    f("orthographic", orthographic);
+    f("orthographicSize", orthographicSize);
     f("background", background);
 }
 
@@ -39,6 +41,8 @@ CameraView Camera::view() const {
     v.up = q * glm::vec3(0, 1, 0);
     v.forward = q * glm::vec3(0, 0, 1);
     v.focal = focalPixels();
+    v.orthographic = orthographic;
+    v.orthoScale = orthoPixels();
     v.half = screenSize() * 0.5f;
     v.nearClip = nearClip;
     return v;
@@ -50,17 +54,19 @@ glm::vec3 Camera::screenToWorld(float x, float y, float depth) const {
     const Transform& t = transform();
     const glm::quat q = t.rotation();
     const glm::vec2 half = screenSize() * 0.5f;
-    const float f = focalPixels();
-    const float cx = (x - half.x) / f * depth;
-    const float cy = (y - half.y) / f * depth;
+    const float k = orthographic ? 1.0f / orthoPixels() : depth / focalPixels();
+    const float cx = (x - half.x) * k;
+    const float cy = (y - half.y) * k;
     return t.position() + q * glm::vec3(cx, cy, depth);
 }
 
 Ray Camera::screenPointToRay(float x, float y) const {
-    const glm::vec3 eye = transform().position();
     const glm::vec3 onNear = screenToWorld(x, y, std::max(nearClip, kMinDepth));
-    return {onNear, glm::normalize(onNear - eye)};
+    if (orthographic) return {onNear, transform().rotation() * glm::vec3(0, 0, 1)};
+    return {onNear, glm::normalize(onNear - transform().position())};
 }
+
+float Camera::orthoPixels() const { return 0.5f * screenSize().y / std::max(orthographicSize, 1e-3f); }
 
 Camera* Camera::main(Scene& scene) {
     for (GameObject* o : scene.findAllWithTag("MainCamera"))

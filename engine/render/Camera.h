@@ -22,9 +22,16 @@ struct Ray {
 struct CameraView {
     glm::vec3 eye{0.0f};
     glm::vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
-    float focal = 1.0f;        // pixels per world unit at depth 1
+    float focal = 1.0f;        // perspective: pixels per world unit at depth 1
+    bool orthographic = false;
+    float orthoScale = 1.0f;   // orthographic: pixels per world unit at every depth
     glm::vec2 half{0.0f};      // half the screen size in pixels
     float nearClip = 0.3f;
+
+    // Pixels per world unit for something at this depth.
+    float pixelsPerUnit(float depth) const {
+        return orthographic ? orthoScale : focal / std::max(std::abs(depth), 1e-6f);
+    }
 
     glm::vec3 toCamera(glm::vec3 world) const {
         const glm::vec3 d = world - eye;
@@ -33,14 +40,16 @@ struct CameraView {
     // Screen pixels (origin bottom left) and the depth along the forward axis.
     glm::vec3 project(glm::vec3 world) const {
         const glm::vec3 c = toCamera(world);
-        const float k = focal / std::max(std::abs(c.z), 1e-6f);
+        const float k = pixelsPerUnit(c.z);
         return {half.x + c.x * k, half.y + c.y * k, c.z};
     }
 };
 
-// A perspective camera looking along its object's forward axis (rotation * +z), with the
+// A camera looking along its object's forward axis (rotation * +z), with the
 // object's up (rotation * +y) pointing up the screen and its right (rotation * +x) pointing
 // right. Screen points are pixels of Runtime::screenSize with the origin at the bottom left.
+// Perspective by default; an orthographic camera shows orthographicSize world units from the
+// screen's centre to its top edge at every depth, so a drag at any depth follows the finger.
 class Camera : public Component {
 public:
     ENGINE_COMPONENT(Camera)
@@ -48,6 +57,8 @@ public:
     float fieldOfView = 60.0f;   // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;
+    bool orthographic = false;
+    float orthographicSize = 10.0f;
     glm::vec4 background{0.02f, 0.02f, 0.05f, 1.0f};
 
     void reflect(Fields& f) override;
@@ -66,6 +77,8 @@ public:
     glm::vec2 screenSize() const;
     // Pixels per world unit at depth 1: the focal length of the projection.
     float focalPixels() const;
+    // Pixels per world unit of an orthographic camera.
+    float orthoPixels() const;
 
     // The camera that draws the scene: the first shown camera tagged "MainCamera", else the
     // first shown camera; null when there is none.

@@ -85,8 +85,8 @@ void WorldDrawer::addTriangle(const glm::vec3* w, const glm::vec3* s, glm::vec3 
         const glm::vec3 toEye = glm::normalize(view_.eye - (w[0] + w[1] + w[2]) / 3.0f);
         const float diffuse = std::max(0.0f, glm::dot(nn, light));
         const float fill = std::max(0.0f, glm::dot(nn, kFillDirection));
-        const float spec = std::pow(std::max(0.0f, glm::dot(nn, glm::normalize(light + toEye))), 24.0f);
-        col = base * (kAmbient + (1.0f - kAmbient) * diffuse) + base * kFillColor * (kFill * fill) + glm::vec3(kSpecular * spec);
+        const float shine = std::pow(std::max(0.0f, glm::dot(nn, glm::normalize(light + toEye))), 24.0f);
+        col = base * (kAmbient + (1.0f - kAmbient) * diffuse) + base * kFillColor * (kFill * fill) + glm::vec3(kSpecular * shine);
     }
     const SDL_Color c = toColor(glm::vec4(col, alpha));
     const float depth = (s[0].z + s[1].z + s[2].z) / 3.0f;
@@ -104,7 +104,7 @@ void WorldDrawer::addMesh(const MeshRenderer& r, const Mesh& mesh, double time, 
     const float radius = std::max(mesh.radius, mesh.halo) * maxScale;
     const glm::vec3 sc = view_.project(centre);
     if (sc.z + radius < view_.nearClip || sc.z - radius > farClip) return;
-    if (sc.z > view_.nearClip && offscreen(sc, radius * view_.focal / sc.z)) return;
+    if (sc.z > view_.nearClip && offscreen(sc, radius * view_.pixelsPerUnit(sc.z))) return;
     ++stats_.meshes;
 
     world_.resize(mesh.vertices.size());
@@ -140,7 +140,7 @@ void WorldDrawer::addMesh(const MeshRenderer& r, const Mesh& mesh, double time, 
 void WorldDrawer::addHalo(glm::vec3 centre, float radius, float start, glm::vec4 color) {
     const glm::vec3 sc = view_.project(centre);
     if (sc.z < view_.nearClip) return;
-    const float outer = radius * view_.focal / sc.z;
+    const float outer = radius * view_.pixelsPerUnit(sc.z);
     const float inner = outer * std::clamp(start, 0.0f, 0.95f);
     const SDL_Color full = toColor(color);
     const SDL_Color clear = toColor(glm::vec4(glm::vec3(color), 0.0f));
@@ -169,7 +169,7 @@ void WorldDrawer::addParticles(const ParticleBurst& burst) {
     for (const ParticleBurst::Particle& p : burst.particles()) {
         const glm::vec3 s = view_.project(p.position);
         if (s.z < view_.nearClip) continue;
-        const float half = std::max(1.0f, 0.5f * p.size * view_.focal / s.z);
+        const float half = std::max(1.0f, 0.5f * p.size * view_.pixelsPerUnit(s.z));
         if (offscreen(s, half * 1.5f)) continue;
         ++stats_.particles;
         const glm::vec4 c = burst.colorOf(p);

@@ -346,3 +346,37 @@ TEST(TransformTest, EulerAnglesRoundTripAndParentsCompose) {
 }
 
 }  // namespace
+
+namespace {
+
+class ListHolder : public engine::Behaviour {
+public:
+    ENGINE_COMPONENT(ListHolder)
+    std::vector<float> times;
+    std::vector<engine::Ref<GameObject>> points;
+    void reflect(engine::Fields& f) override {
+        f("times", times);
+        f("points", points);
+    }
+};
+
+TEST(CopyTest, ListFieldsAreCopiedWithTheirElementsAndRemapped) {
+    SceneFixture fx;
+    Ref<GameObject> tmpl;
+    fx.load("l", [&](Scene& s) {
+        GameObject& t = s.createTemplate("rig");
+        GameObject& a = s.createTemplate("a", &t);
+        auto& h = t.addComponent<ListHolder>();
+        h.times = {0.5f, 1.5f, 2.5f};
+        h.points = {Ref<GameObject>(&a), Ref<GameObject>(&t)};
+        tmpl = &t;
+    });
+    GameObject* c = fx.scene().instantiate(*tmpl, {}, glm::quat(1, 0, 0, 0));
+    auto* h = c->getComponent<ListHolder>();
+    EXPECT_EQ(h->times, (std::vector<float>{0.5f, 1.5f, 2.5f}));
+    ASSERT_EQ(h->points.size(), 2u);
+    EXPECT_EQ(h->points[0].get(), c->child("a"));
+    EXPECT_EQ(h->points[1].get(), c);
+}
+
+}  // namespace

@@ -72,8 +72,11 @@ TEST_F(RenderTest, WorldToScreenAndBackAtTheSameDepthForManyPlacements) {
         vec3 position, euler;
         float fov;
         vec3 point;
+        bool ortho = false;
     } cases[] = {
         {{0, 30, 0}, {90, 0, 0}, 60, {3, 0, -7}},
+        {{0, 30, 0}, {90, 0, 0}, 60, {3, 0, -7}, true},
+        {{0, 20, -15}, {60, 0, 0}, 60, {-4, 0, 6}, true},
         {{0, 30, 0}, {90, 0, 0}, 60, {-9, 0, 16}},
         {{2, 25, -4}, {90, 0, 0}, 40, {5, 1, 3}},
         {{0, 20, -15}, {60, 0, 0}, 60, {-4, 0, 6}},
@@ -86,6 +89,7 @@ TEST_F(RenderTest, WorldToScreenAndBackAtTheSameDepthForManyPlacements) {
             Camera& cam = topDownCamera(sc, c.position);
             cam.transform().setLocalEulerAngles(c.euler);
             cam.fieldOfView = c.fov;
+            cam.orthographic = c.ortho;
         });
         Camera* cam = Camera::main(s);
         ASSERT_NE(cam, nullptr);
@@ -97,6 +101,24 @@ TEST_F(RenderTest, WorldToScreenAndBackAtTheSameDepthForManyPlacements) {
         const float along = glm::dot(c.point - ray.origin, ray.direction);
         expectNear(ray.at(along), c.point, 1e-3f);
     }
+}
+
+TEST_F(RenderTest, OrthographicCameraMapsAPixelToTheSamePlacePointAtEveryDepth) {
+    Scene& s = load("t", [](Scene& sc) {
+        Camera& cam = topDownCamera(sc, {0, 30, 0});
+        cam.orthographic = true;
+        cam.orthographicSize = 16.0f;
+    });
+    Camera& cam = *Camera::main(s);
+    const glm::vec2 size = rt().screenSize;
+    // A drag keeps its offset at any depth, even one of the wrong sign.
+    for (float depth : {30.0f, 5.0f, -12.0f}) {
+        const vec3 p = cam.screenToWorld(size.x / 2 + 100, size.y, depth);
+        EXPECT_NEAR(p.z, 16.0f, 1e-3f) << depth;
+        EXPECT_NEAR(p.x, 100.0f * 16.0f / (size.y / 2), 1e-3f) << depth;
+    }
+    const engine::Ray ray = cam.screenPointToRay(0, 0);
+    expectNear(ray.direction, {0, -1, 0}, 1e-5f);
 }
 
 TEST_F(RenderTest, TopDownCameraSeesPlusXRightAndPlusZUpAndItsCentreRayHitsBelowIt) {
@@ -163,6 +185,28 @@ public:
     ENGINE_COMPONENT(Slide)
     void onUpdate() override { transform().translate({runtime().time.deltaTime, 0, 0}); }
 };
+
+TEST_F(RenderTest, ZoomNarrowsAnOrthographicViewAndGivesItBack) {
+    engine::Animator* anim = nullptr;
+    Camera* cam = nullptr;
+    load("t", [&](Scene& sc) {
+        cam = &topDownCamera(sc);
+        cam->orthographic = true;
+        cam->orthographicSize = 16.0f;
+        anim = &cam->gameObject().addComponent<engine::Animator>();
+        anim->motionParams = {"cambas"};
+        anim->motionKinds = {"zoom"};
+        anim->motionOffsets = {{0.1f, 0.0f, 0.0f}};
+        anim->motionTimes = {0.25f};
+    });
+    anim->setBool("cambas", true);
+    run(0.5f);
+    EXPECT_NEAR(cam->orthographicSize, 14.4f, 1e-3f);
+    EXPECT_NEAR(cam->transform().localPosition().y, 30.0f, 1e-5f);
+    anim->setBool("cambas", false);
+    run(0.5f);
+    EXPECT_NEAR(cam->orthographicSize, 16.0f, 1e-3f);
+}
 
 TEST_F(RenderTest, CambasEasesThePoseInAndBackOnTopOfOtherMovement) {
     engine::Animator* anim = nullptr;

@@ -169,7 +169,7 @@ EnemyHull& make(Arena& a, int can) {
     return a.spawn<T>(can);
 }
 
-// ---- Part of every contact: which tags are hits --------------------------------------------
+// ---- Which tags are hits ------------------------------------------------------------------
 
 struct TagCase {
     const char* tag;

@@ -413,7 +413,9 @@ TEST_F(MenuTest, SecretHangarBuyButtonOpensAtThreeThousand) {
     EXPECT_TRUE(usable("/MenuCanvas/SecretOpen"));
     EXPECT_TRUE(shown("/MenuCanvas/SecretCaption"));
     EXPECT_FALSE(shown("/MenuCanvas/SecretProgress"));
-    fx.run(2.5f);
+    fx.run(2.4f);
+    EXPECT_TRUE(shown("/MenuCanvas/SecretUnlocked"));
+    fx.run(0.2f);
     EXPECT_FALSE(shown("/MenuCanvas/SecretUnlocked"));
     EXPECT_FALSE(shown("/MenuCanvas/SecretDarken"));
 }
