@@ -117,6 +117,26 @@ TEST(HeadlessRunTest, DemoRunsAndPrintsItsSummaryAndDump) {
     std::filesystem::remove(dump);
 }
 
+TEST(HeadlessRunTest, ReplayedMouseDragMovesTheFighterWithTheFinger) {
+    // The demo's camera shows 40 pixels a unit; the fighter starts under pixel (360, 320).
+    const auto input = tempPath("drag.txt"), dump = tempPath("drag.json");
+    std::ofstream(input) << "0.5 mouse began 360 320\n0.6 mouse moved 420 320\n0.7 mouse moved 500 330\n1.0 mouse ended 500 330\n";
+    const GameRun r = runGame("--headless --scene demo --seconds 1.5 --input " + input.string() + " --dump " + dump.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::ifstream in(dump);
+    const auto j = nlohmann::json::parse(in);
+    bool found = false;
+    for (const auto& o : j["objects"]) {
+        if (o["name"] != "Fighter") continue;
+        found = true;
+        EXPECT_NEAR(o["position"][0].get<double>(), 3.5, 1e-3);
+        EXPECT_NEAR(o["position"][2].get<double>(), -8.75, 1e-3);
+    }
+    EXPECT_TRUE(found);
+    std::filesystem::remove(input);
+    std::filesystem::remove(dump);
+}
+
 TEST(HeadlessRunTest, BadContentOrSceneExitsWithOneLine) {
     const auto assets = tempPath("assets");
     std::filesystem::create_directories(assets / "Scenes");
