@@ -8,14 +8,14 @@
 // rule and everything else run outside the clock.
 //
 // Prints "ROW<tab>figure<tab>measured<tab>goal<tab>met" lines for bench/run and a detail table.
-// --smoke: a tiny crowd for a few steps, to show that it builds and runs.
+// --smoke: a tiny crowd for a few steps, to show that it builds and runs; --profile=N runs the
+// engine side alone for 20 million body-steps, for perf or callgrind.
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <random>
@@ -228,10 +228,10 @@ struct Result {
 };
 
 struct Pace {
-    int warmup = 30;
-    int minSteps = 60;
+    int warmup = 10;
+    int minSteps = 20;
     int maxSteps = 600;
-    double seconds = 2.5;  // per row, once minSteps are done
+    double seconds = 2.0;  // per row, once minSteps are done
 };
 
 Result measure(int n, Arena arena, const Pace& pace) {
@@ -297,19 +297,44 @@ const char* verdict(bool ok) { return ok ? "yes" : "NO"; }
 
 int main(int argc, char** argv) {
     bool smoke = false;
+    int profile = 0;
+    bool wideProfile = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0) {
+        const std::string arg = argv[i];
+        if (arg == "--smoke") {
             smoke = true;
+        } else if (arg.rfind("--profile=", 0) == 0) {
+            profile = std::stoi(arg.substr(10));
+        } else if (arg.rfind("--profile-wide=", 0) == 0) {
+            profile = std::stoi(arg.substr(15));
+            wideProfile = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--smoke]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--smoke | --profile=N | --profile-wide=N]\n"
+                         "  --profile=N       the engine side alone, N bodies in 40x80, for a profiler\n"
+                         "  --profile-wide=N  the same at the density of 1,000 bodies in 40x80\n",
+                         argv[0]);
             return 2;
         }
+    }
+    if (profile > 0) {
+        const float stretch = wideProfile ? std::sqrt(static_cast<float>(profile) / 1000.0f) : 1.0f;
+        const Arena arena{20.0f * stretch, 40.0f * stretch};
+        EngineSide engine(scatter(profile, arena, 7u + static_cast<unsigned>(profile)), arena);
+        std::vector<double> times;
+        for (int i = 0; i < 30; ++i) engine.step();
+        // A fixed count, so that runs compare under perf stat too.
+        const int steps = std::max(100, 20000000 / profile);
+        for (int i = 0; i < steps; ++i) times.push_back(engine.step());
+        std::printf("engine alone, %d bodies in %.0fx%.0f: median %.4f ms over %zu steps\n", profile,
+                    2 * arena.halfWidth, 2 * arena.halfLength, median(times) * 1e3, times.size());
+        return 0;
     }
     Pace pace;
     std::vector<int> counts{100, 1000, 5000, 10000, 20000};
     int base = 1000, scaled = 20000;
     if (smoke) {
-        pace = {2, 10, 10, 0.0};
+        pace = {2, 10, 10, 0.0};  // one block
         counts = {100};
         base = 100;
         scaled = 200;

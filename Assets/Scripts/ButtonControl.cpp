@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
+#include "engine/input/Input.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -142,6 +143,8 @@ void ButtonControl::onCreate() {
 }
 
 void ButtonControl::onUpdate() {
+    // A level left in the background stops as if its pause button were pressed.
+    if (controlscript && pausePanel && runtime().input().focusLost()) pauseButton();
     const engine::ProgressStore& store = runtime().store();
     const int b = balance::read(store);
     if (scoretextobje) scoretextobje->text = std::to_string(b);

@@ -11,6 +11,7 @@
 
 #include "engine/app/InputReplay.h"
 #include "engine/app/InputRouting.h"
+#include "engine/app/UserData.h"
 #include "engine/content/Content.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -69,7 +70,12 @@ std::optional<std::string> Application::configure(const RunOptions& o) {
     Runtime& rt = *runtime_;
     rt.random.reseed(o.seed);
     if (!o.log.empty() && !rt.log.open(o.log)) return "cannot open log file " + o.log;
-    if (!o.store.empty()) rt.setStore(ProgressStore::open(o.store));
+    if (!o.store.empty()) {
+        rt.setStore(ProgressStore::open(o.store));
+    } else if (!o.headless) {
+        // A window run is a player's run: progress goes to their data directory.
+        if (auto path = defaultStorePath(); !path.empty()) rt.setStore(ProgressStore::open(path));
+    }
     const std::filesystem::path assets = o.assets.empty() ? defaultAssetsFolder() : std::filesystem::path(o.assets);
     if (auto err = installContent(rt, assets)) return err;
     if (!o.input.empty()) {

@@ -27,6 +27,9 @@ struct RunOptions {
     std::string screenshot;
     double screenshotAt = -1.0;
     bool autopilot = false;
+    bool campaign = false;      // headless: play the levels first..last with the autopilot
+    int firstLevel = 1;
+    int lastLevel = 60;
     std::string assets;         // folder holding Scenes/, Prefabs/ and settings.json
 };
 

@@ -21,6 +21,8 @@ std::string commandLineHelp() {
            "  --screenshot FILE   draw the frame at game time --at T into a PNG\n"
            "  --at T              time of the screenshot\n"
            "  --autopilot         play by itself, like a finger on the screen\n"
+           "  --campaign          headless: play levels 1 to 60 with the autopilot, one row per level\n"
+           "  --levels A-B        with --campaign: only levels A to B (default 1-60)\n"
            "  --assets DIR        folder with Scenes/ and Prefabs/\n"
            "  --help              this list\n";
 }
@@ -44,9 +46,10 @@ std::optional<std::string> parseCommandLine(int argc, const char* const* argv, R
         };
         if (a == "--headless") { out.headless = true; continue; }
         if (a == "--autopilot") { out.autopilot = true; continue; }
+        if (a == "--campaign") { out.campaign = true; continue; }
         if (a == "--help" || a == "-h") { out.help = true; continue; }
         static const std::string_view withValue[] = {"--scene", "--store", "--seed", "--seconds", "--fps", "--log", "--input",
-                                                     "--dump", "--screenshot", "--at", "--assets"};
+                                                     "--dump", "--screenshot", "--at", "--assets", "--levels"};
         bool known = false;
         for (auto w : withValue) known = known || a == w;
         if (!known) return "unknown option \"" + std::string(a) + "\"";
@@ -60,7 +63,17 @@ std::optional<std::string> parseCommandLine(int argc, const char* const* argv, R
         else if (a == "--dump") out.dump = *v;
         else if (a == "--screenshot") out.screenshot = *v;
         else if (a == "--assets") out.assets = *v;
-        else if (a == "--seed") {
+        else if (a == "--levels") {
+            const std::string_view t = *v;
+            const std::size_t dash = t.find('-');
+            int first = 0, last = 0;
+            const bool ok = dash != std::string_view::npos &&
+                            std::from_chars(t.data(), t.data() + dash, first).ptr == t.data() + dash &&
+                            std::from_chars(t.data() + dash + 1, t.data() + t.size(), last).ptr == t.data() + t.size();
+            if (!ok || first < 1 || last < first) return "--levels: expected FIRST-LAST, got \"" + std::string(t) + "\"";
+            out.firstLevel = first;
+            out.lastLevel = last;
+        } else if (a == "--seed") {
             std::uint64_t s = 0;
             auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), s);
             if (ec != std::errc() || p != v->data() + v->size()) return "--seed: expected a whole number, got \"" + std::string(*v) + "\"";

@@ -182,6 +182,7 @@ void SdlWindow::Impl::handle(const SDL_Event& e, Runtime& rt) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout(rt);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             in.releaseAll();
+            in.focusLostEvent();
             fingers.clear();
         }
         break;

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Assets/Scripts/Autopilot.h"
+#include "Assets/Scripts/CampaignRun.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screenshot.h"
 #include "engine/app/SdlWindow.h"
@@ -61,7 +63,18 @@ int main(int argc, char** argv) {
         std::fputs(engine::commandLineHelp().c_str(), stdout);
         return 0;
     }
+    if (options.campaign) {
+        if (!options.headless) {
+            std::fprintf(stderr, "--campaign needs --headless\n");
+            return 2;
+        }
+        CampaignRun::Limits limits;
+        limits.first = options.firstLevel;
+        limits.last = options.lastLevel;
+        return CampaignRun(options, limits).run(stdout);
+    }
     engine::Application app;
+    if (options.autopilot) Autopilot::attach(app);
     if (!options.headless) return runWindow(app, options);
     if (!options.screenshot.empty()) {
         // Without --at the picture is of the last frame; a run always lasts until the picture.

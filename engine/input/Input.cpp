@@ -104,6 +104,8 @@ void Input::beginFrame() {
     mouseHeld_ = mouseHeldNext_ || (mouseDown_ && mouseUp_);  // a click shorter than a frame reads as held once
     mouseDownQueued_ = mouseUpQueued_ = false;
     mousePos_ = mousePosNext_;
+    focusLost_ = focusLostQueued_;
+    focusLostQueued_ = false;
     for (std::size_t i = 0; i < idx(Key::Count); ++i) {
         down_[i] = downQueued_[i];
         up_[i] = upQueued_[i];

@@ -34,6 +34,8 @@ public:
     bool keyUp(Key k) const { return up_[idx(k)]; }
     // "Horizontal" (left/right, A/D) and "Vertical" (down/up, S/W), each -1, 0 or 1; others 0.
     float axis(std::string_view name) const;
+    // The window lost the focus since the previous frame; true for that one frame only.
+    bool focusLost() const { return focusLost_; }
 
     // With no touch screen the mouse's first button is also the single touch.
     bool mouseAsTouch = true;
@@ -45,6 +47,8 @@ public:
     void keyEvent(Key k, bool pressed);
     // Drops every touch, button and key (the window lost focus).
     void releaseAll();
+    // The window lost the focus; seen by the next frame as focusLost().
+    void focusLostEvent() { focusLostQueued_ = true; }
     void beginFrame();
 
 private:
@@ -61,6 +65,7 @@ private:
     bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
     bool mouseDownQueued_ = false, mouseUpQueued_ = false, mouseHeldNext_ = false;
     glm::vec2 mousePos_{0.0f}, mousePosNext_{0.0f};
+    bool focusLost_ = false, focusLostQueued_ = false;
     bool held_[static_cast<std::size_t>(Key::Count)]{};
     bool down_[static_cast<std::size_t>(Key::Count)]{};
     bool up_[static_cast<std::size_t>(Key::Count)]{};

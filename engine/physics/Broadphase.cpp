@@ -8,8 +8,11 @@ namespace engine::collide {
 
 namespace {
 
+// A rectangle takes part only when it is finite and not turned inside out (a negative radius,
+// say): its cell range must never run backwards.
 bool finite(const Rect& r) {
-    return std::isfinite(r.minX) && std::isfinite(r.minZ) && std::isfinite(r.maxX) && std::isfinite(r.maxZ);
+    return std::isfinite(r.minX) && std::isfinite(r.minZ) && std::isfinite(r.maxX) && std::isfinite(r.maxZ) &&
+           r.minX <= r.maxX && r.minZ <= r.maxZ;
 }
 
 bool touch(const Rect& a, const Rect& b) {

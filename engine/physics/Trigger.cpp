@@ -39,6 +39,13 @@ void Trigger::reflect(Fields& f) {
     f("enabled", enabled_);
 }
 
+std::optional<std::string> Trigger::contentError() const {
+    if (shape != Shape::Sphere && shape != Shape::Box) return "shape is 0 (sphere) or 1 (box)";
+    if (!(radius >= 0.0f)) return "radius must not be negative";
+    if (!(size.x >= 0.0f && size.y >= 0.0f && size.z >= 0.0f)) return "size must not be negative";
+    return std::nullopt;
+}
+
 void Trigger::onLive() { scene().physics().add(*this); }
 void Trigger::onActivation(bool shown) {
     if (!shown) scene().physics().dropOverlaps(*this);

@@ -34,6 +34,7 @@ public:
     bool participating() const;
 
     void reflect(Fields& f) override;
+    std::optional<std::string> contentError() const override;
     void onLive() override;
     void onActivation(bool shown) override;
     void onDead() override;

@@ -213,6 +213,14 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& 
     auto store = std::make_unique<ProgressStore>(Token{}, path, true);
     Attempt a = store->attach();
     if (a.outcome != Attempt::Outcome::Ready) store->lookReadOnly(a);
+    std::error_code ec;
+    if (a.outcome != Attempt::Outcome::Ready && a.rows.empty() && fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0) {
+        // Progress that could not even be read must not be overwritten by a run that started
+        // from nothing: this run plays from memory and never writes to the file.
+        store->keepOff_ = true;
+        say("cannot read " + quoted(path) + " (" + a.reason + "); this run will not save, so the progress in it stays as it is");
+        return store;
+    }
     for (const std::string& note : a.notes) say(note);
     for (auto& [key, value] : a.rows) store->entries_.insert_or_assign(std::move(key), std::move(value));
     if (a.outcome == Attempt::Outcome::Ready) {
@@ -413,21 +421,31 @@ ProgressStore::Attempt ProgressStore::attach() const {
 void ProgressStore::lookReadOnly(Attempt& a) const {
     std::error_code ec;
     if (!fs::is_regular_file(path_, ec)) return;
-    auto read = [this, &a](const std::string& name, int flags) {
+    auto read = [this, &a](const std::string& name, int flags, bool exclusive) {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | flags, nullptr);
+        // Exclusive locking keeps the log's index in memory, so a log can be read even where
+        // the shared-memory file cannot be made; it needs a writable handle, which query_only
+        // and no checkpoint on close keep from writing anything.
+        int rc = sqlite3_open_v2(name.c_str(), &raw, (exclusive ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | flags, nullptr);
         const std::unique_ptr<sqlite3, CloseDb> db(raw);
         a.rows.clear();
         a.notes.clear();
+        if (rc == SQLITE_OK && exclusive) {
+            rc = sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "PRAGMA query_only=1; PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        }
         if (rc == SQLITE_OK && readRows(raw, path_, a.rows, a.notes) == SQLITE_OK) return true;
         a.rows.clear();
         a.notes.clear();
         return false;
     };
-    if (read(utf8(path_), 0)) return;
-    // In a read-only directory SQLite cannot make the shared-memory file a log reader needs;
-    // with no log beside it, the file alone is the whole store and can be read as it stands.
-    if (present(withSuffix(path_, "-wal"))) return;
+    if (read(utf8(path_), 0, false)) return;
+    if (read(utf8(path_), 0, true)) return;
+    // In a read-only directory (or on a full disk) SQLite cannot make the shared-memory file a
+    // log reader needs; with no log beside it, or an empty one that a failed open left, the
+    // file alone is the whole store and can be read as it stands.
+    const fs::path wal = withSuffix(path_, "-wal");
+    if (present(wal) && fs::file_size(wal, ec) > 0 && !ec) return;
     std::string uri = "file:";
     for (const char c : utf8(fs::absolute(path_, ec))) {
         if (c == '%' || c == '?' || c == '#') {
@@ -438,10 +456,11 @@ void ProgressStore::lookReadOnly(Attempt& a) const {
             uri += c;
         }
     }
-    read(uri + "?immutable=1", SQLITE_OPEN_URI);
+    read(uri + "?immutable=1", SQLITE_OPEN_URI, false);
 }
 
 bool ProgressStore::attachLater() {
+    if (keepOff_) return false;
     Attempt a = attach();
     if (a.outcome != Attempt::Outcome::Ready) {
         reportFailure("cannot save to " + quoted(path_) + " (" + a.reason + "); playing on from memory");

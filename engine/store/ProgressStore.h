@@ -83,6 +83,7 @@ private:
     bool wiped_ = false;           // a wipe is waiting for the next successful flush
     bool failing_ = false;         // a failure has been reported and nothing has succeeded since
     bool checkpointFailing_ = false;
+    bool keepOff_ = false;         // the file holds progress this run could not read: never write it
     std::uint64_t flushCount_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -10,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Body.h"
+#include "engine/physics/Broadphase.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Trigger.h"
@@ -564,3 +566,26 @@ TEST_F(PhysicsTest, SameFrameTimesAndSeedGiveTheSameRun) {
 }
 
 }  // namespace
+
+TEST(BroadphaseTest, InsideOutAndAbsurdRectanglesTakeNoPartAndBreakNothing) {
+    using engine::collide::Rect;
+    const float big = 3e38f;
+    const std::vector<Rect> rects = {
+        {0, 0, 1, 1},
+        {0.5f, 0.5f, 1.5f, 1.5f},
+        {2, 2, -2, -2},            // inside out, as a negative radius makes it
+        {-big, -big, big, big},    // finite, but its size is not
+        {big, big, big, big},
+        {std::nanf(""), 0, 1, 1},
+    };
+    engine::collide::GridBroadphase grid;
+    std::vector<engine::collide::IndexPair> pairs;
+    grid.findPairs(rects, pairs);
+    for (auto [a, b] : pairs) {
+        EXPECT_NE(a, 2u);
+        EXPECT_NE(b, 2u);
+        EXPECT_NE(a, 5u);
+        EXPECT_NE(b, 5u);
+    }
+    EXPECT_NE(std::find(pairs.begin(), pairs.end(), engine::collide::IndexPair{0, 1}), pairs.end());
+}

@@ -1,0 +1,755 @@
+// What the player is promised whatever the files hold: hostile stores never stop the game nor
+// cost the only copy of its progress, scene names read from the store never become paths, and a
+// replay gives the same run every time.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/content/Content.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/store/ProgressStore.h"
+#include "fuzz/ContentInput.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Finished {
+    bool exited = false;  // false: ended by a signal
+    int code = -1;
+    int signal = 0;
+    std::string out, err;
+};
+
+// Runs `child` in a forked process with its output on pipes: a pipe, unlike a file, takes no
+// part in a file-size limit, so the messages of a run on a "full disk" still arrive. `child`
+// ends the process itself (exec or _exit).
+Finished runInChild(const std::function<void()>& child) {
+    std::fflush(nullptr);
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        close(err[0]);
+        close(err[1]);
+        child();
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    Finished f;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* sinks[2] = {&f.out, &f.err};
+    int open = 2;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buf[4096];
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                sinks[i]->append(buf, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    f.exited = WIFEXITED(status);
+    f.code = f.exited ? WEXITSTATUS(status) : -1;
+    f.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return f;
+}
+
+// `inChild` runs between fork and exec and may only make async-signal-safe calls.
+Finished runProgram(const std::vector<std::string>& args, const std::function<void()>& inChild = {}) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return runInChild([&] {
+        if (inChild) inChild();
+        execv(argv[0], argv.data());
+    });
+}
+
+// A file-size limit stands in for a full disk: the write fails, the writer is not killed.
+void fillTheDisk(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+}
+
+void roomOnTheDiskAgain() {
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &r);
+}
+
+Finished runGame(std::vector<std::string> args, const std::function<void()>& inChild = {}) {
+    args.insert(args.begin(), SHOOTER_GAME_BINARY);
+    return runProgram(args, inChild);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The number after "KEY=" in a summary line.
+int summaryValue(const std::string& line, const std::string& key) {
+    const auto at = line.find(" " + key + "=");
+    if (at == std::string::npos) return -1;
+    return std::atoi(line.c_str() + at + key.size() + 2);
+}
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+fs::path withSuffix(fs::path p, const std::string& suffix) {
+    p += suffix;
+    return p;
+}
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+
+// What a store file holds, read with SQLite alone so that the reading moves and mends nothing.
+struct StoreFile {
+    bool opens = false;
+    std::string integrity;
+    std::optional<long long> unlock;
+};
+
+StoreFile lookInside(const fs::path& p) {
+    StoreFile f;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(p.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, CloseDb> db(raw);
+    if (rc != SQLITE_OK) return f;
+    f.opens = true;
+    sqlite3_exec(
+        raw, "PRAGMA integrity_check",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+            return 0;
+        },
+        &f.integrity, nullptr);
+    sqlite3_exec(
+        raw, "SELECT value FROM progress WHERE key = 'unlock' AND kind = 'int'",
+        [](void* out, int, char** values, char**) {
+            if (values[0]) *static_cast<std::optional<long long>*>(out) = std::atoll(values[0]);
+            return 0;
+        },
+        &f.unlock, nullptr);
+    return f;
+}
+
+void execSql(const fs::path& p, const std::string& sql) {
+    sqlite3* raw = nullptr;
+    sqlite3_open(p.c_str(), &raw);
+    const std::unique_ptr<sqlite3, CloseDb> db(raw);
+    ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+}
+
+// Leaves a store file holding progress, its log folded in, as a finished run of the game does.
+void storeProgress(const fs::path& p, int unlock, int extraEntries = 0) {
+    auto s = engine::ProgressStore::open(p);
+    ASSERT_TRUE(s->persistent());
+    s->setInt("unlock", unlock);
+    s->setString("sahnehafiza", "13pre");
+    for (int i = 0; i < extraEntries; ++i) s->setString("note" + std::to_string(i), std::string(40, 'a' + i % 26));
+}
+
+std::string randomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(rng());
+    return s;
+}
+
+// Root writes through permission bits; the immutable flag holds even for root.
+std::optional<std::string> makeReadOnly(const fs::path& p) {
+    if (geteuid() != 0) {
+        fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        return std::nullopt;
+    }
+    const int fd = ::open(p.c_str(), O_RDONLY);
+    if (fd < 0) return std::string("cannot open the file: ") + std::strerror(errno);
+    int flags = 0;
+    std::optional<std::string> why;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+        why = std::string("no file flags here: ") + std::strerror(errno);
+    } else {
+        flags |= FS_IMMUTABLE_FL;
+        if (ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) why = std::string("cannot set the immutable flag: ") + std::strerror(errno);
+    }
+    ::close(fd);
+    return why;
+}
+
+void clearReadOnly(const fs::path& p) {
+    const int fd = ::open(p.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    ::close(fd);
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "reliability_XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            clearReadOnly(it->path());
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Damaged and hostile stores, each met by a real run of the game.
+
+constexpr const char* kRunSeconds = "5";
+
+std::vector<std::string> demoRun(const fs::path& store) {
+    return {"--headless", "--scene", "demo", "--seconds", kRunSeconds, "--seed", "5", "--store", store.string()};
+}
+
+struct HostileStore {
+    const char* name;
+    // Puts the hostile thing at the store path; a text is a reason to skip the case.
+    std::function<std::optional<std::string>(const fs::path& store)> prepare;
+    int held;           // progress the run must still read: its balance is this plus a fresh run's
+    enum class After {
+        MovedAside,     // PATH.broken-1 is the original, byte for byte; PATH is a fresh, working store
+        Untouched,      // whatever lies at PATH is as it was
+        Holds,          // PATH passes its check and holds the progress plus what this run earned
+    } after;
+    const char* said;   // part of the line the store must print; empty: it has nothing to say
+    rlim_t fileLimit = RLIM_INFINITY;  // a disk that fills up
+};
+
+TEST(HostileStoreTest, GameStartsKeepsProgressAndSaysSoOnce) {
+    // A fresh store gives the balance one run earns by itself; the run is repeatable (see below).
+    TempDir base;
+    const Finished fresh = runGame(demoRun(base / "fresh.db"));
+    ASSERT_TRUE(fresh.exited && fresh.code == 0) << fresh.out << fresh.err;
+    ASSERT_EQ(linesOf(fresh.out).size(), 1u) << fresh.out;
+    const int earned = summaryValue(fresh.out, "balance");
+    ASSERT_GT(earned, 0) << "the demo earns nothing, so the balance proves nothing: " << fresh.out;
+
+    const std::vector<HostileStore> cases = {
+        {"zero-length file", [](const fs::path& p) { writeBytes(p, ""); return std::nullopt; },
+         0, HostileStore::After::MovedAside, "moved it to"},
+        {"random bytes", [](const fs::path& p) { writeBytes(p, randomBytes(12288, 1)); return std::nullopt; },
+         0, HostileStore::After::MovedAside, "moved it to"},
+        {"database with scrambled pages",
+         [](const fs::path& p) {
+             storeProgress(p, 777, 300);
+             std::string bytes = readBytes(p);
+             const std::string junk = randomBytes(bytes.size() - 4096, 2);
+             bytes.replace(4096, junk.size(), junk);  // the header page stays, the rest is noise
+             writeBytes(p, bytes);
+             return std::nullopt;
+         },
+         0, HostileStore::After::MovedAside, "moved it to"},
+        {"truncated database",
+         [](const fs::path& p) {
+             storeProgress(p, 777, 300);
+             fs::resize_file(p, fs::file_size(p) * 3 / 5);
+             return std::nullopt;
+         },
+         0, HostileStore::After::MovedAside, "moved it to"},
+        {"directory where the file should be",
+         [](const fs::path& p) {
+             fs::create_directories(p);
+             writeBytes(p / "keep.txt", "the player's");
+             return std::nullopt;
+         },
+         0, HostileStore::After::Untouched, "playing on from memory"},
+        {"read-only file",
+         [](const fs::path& p) {
+             storeProgress(p, 90);
+             return makeReadOnly(p);
+         },
+         90, HostileStore::After::Untouched, "playing on from memory"},
+        {"disk full from the start", [](const fs::path& p) { storeProgress(p, 500); return std::nullopt; },
+         500, HostileStore::After::Untouched, "cannot save", 1},
+        // The log's shared-memory index needs 32 KiB; a log of that size holds seven pages, a few
+        // commits when the score and the balance sit on leaf pages of their own.
+        {"disk that fills up while playing", [](const fs::path& p) { storeProgress(p, 500, 300); return std::nullopt; },
+         500, HostileStore::After::Holds, "could not save", 32 * 1024},
+        {"text entry where an integer is expected",
+         [](const fs::path& p) {
+             auto s = engine::ProgressStore::open(p);
+             s->setString("unlock", "plenty");
+             s->setString("inscore", "12x");
+             return std::nullopt;
+         },
+         0, HostileStore::After::Holds, ""},
+        {"integer row holding text",
+         [](const fs::path& p) {
+             storeProgress(p, 1);
+             execSql(p, "UPDATE progress SET value = 'plenty' WHERE key = 'unlock'");
+             return std::nullopt;
+         },
+         0, HostileStore::After::Holds, "dropped entry"},
+    };
+
+    int tried = 0, skipped = 0;
+    for (const HostileStore& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path store = dir / "progress.db";
+        if (auto skip = c.prepare(store)) {
+            std::printf("[hostile store] %s: skipped, %s\n", c.name, skip->c_str());
+            ++skipped;
+            continue;
+        }
+        const bool isFile = fs::is_regular_file(store);
+        const std::string before = isFile ? readBytes(store) : readBytes(store / "keep.txt");
+
+        const rlim_t limit = c.fileLimit;
+        const Finished run = runGame(demoRun(store), [limit] {
+            if (limit != RLIM_INFINITY) fillTheDisk(limit);
+        });
+        ++tried;
+
+        // The game starts and plays to the end, from what the store still holds.
+        ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;
+        EXPECT_EQ(run.code, 0) << run.err;
+        const auto out = linesOf(run.out);
+        ASSERT_EQ(out.size(), 1u) << run.out;
+        EXPECT_EQ(summaryValue(out[0], "balance"), c.held + earned) << out[0];
+
+        // One clear line naming the file; at most one more, when the run ends or recovers.
+        const auto said = linesOf(run.err);
+        if (*c.said) {
+            ASSERT_GE(said.size(), 1u);
+            EXPECT_LE(said.size(), 2u) << run.err;
+            EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+            EXPECT_NE(said[0].find(store.string()), std::string::npos) << said[0];
+        } else {
+            EXPECT_TRUE(said.empty()) << run.err;
+        }
+
+        const StoreFile now = lookInside(store);
+        switch (c.after) {
+        case HostileStore::After::MovedAside:
+            EXPECT_EQ(readBytes(withSuffix(store, ".broken-1")), before);
+            EXPECT_FALSE(fs::exists(withSuffix(store, ".broken-2")));
+            EXPECT_EQ(now.integrity, "ok");
+            EXPECT_EQ(now.unlock, earned);
+            break;
+        case HostileStore::After::Untouched:
+            EXPECT_EQ(isFile ? readBytes(store) : readBytes(store / "keep.txt"), before);
+            EXPECT_FALSE(fs::exists(withSuffix(store, ".broken-1")));
+            if (isFile) {
+                EXPECT_EQ(now.unlock, c.held);
+            }
+            break;
+        case HostileStore::After::Holds:
+            // The checkpoint at exit makes room in the log; the last flush then writes everything.
+            EXPECT_EQ(now.integrity, "ok");
+            EXPECT_EQ(now.unlock, c.held + earned);
+            break;
+        }
+        std::printf("[hostile store] %s: exit %d, balance %d, said %zu line(s): %s\n", c.name, run.code,
+                    summaryValue(out[0], "balance"), said.size(), said.empty() ? "-" : said[0].c_str());
+    }
+    std::printf("[hostile store] %d bad stores tried, %d skipped, fresh run earns %d\n", tried, skipped, earned);
+}
+
+// A disk full at the start and roomy again later: the later flush must not put what this run
+// earned from nothing over the progress it could not read.
+TEST(HostileStoreTest, RoomAgainLaterKeepsProgressTheRunCouldNotWriteTo) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> prepare;
+    };
+    const Case cases[] = {
+        {"database file alone", [](const fs::path& p) { storeProgress(p, 500); }},
+        {"progress still in the log, as a killed run leaves it",
+         [](const fs::path& p) {
+             const fs::path running = withSuffix(p, ".running");
+             auto s = engine::ProgressStore::open(running);
+             s->setInt("unlock", 100);
+             s->flush();
+             s->setInt("unlock", 500);
+             ASSERT_TRUE(s->flush());
+             fs::copy_file(running, p);
+             fs::copy_file(withSuffix(running, "-wal"), withSuffix(p, "-wal"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path store = dir / "progress.db";
+        c.prepare(store);
+        // In a child, so that the limit touches no file of this process.
+        const Finished run = runInChild([&store] {
+            fillTheDisk(1);
+            int seen = 0;
+            bool savedWhileFull = true, savedLater = false;
+            {
+                auto s = engine::ProgressStore::open(store);
+                seen = s->getInt("unlock");
+                s->setInt("unlock", seen + 8);  // the run earns 8
+                savedWhileFull = s->flush();
+                roomOnTheDiskAgain();
+                savedLater = s->flush();
+            }
+            std::printf("%d %d %d\n", seen, savedWhileFull, savedLater);
+            std::fflush(stdout);
+            _exit(0);
+        });
+        ASSERT_TRUE(run.exited && run.code == 0) << run.err;
+        int seen = -1, savedWhileFull = -1, savedLater = -1;
+        ASSERT_EQ(std::sscanf(run.out.c_str(), "%d %d %d", &seen, &savedWhileFull, &savedLater), 3) << run.out;
+        const StoreFile now = lookInside(store);
+        EXPECT_FALSE(savedWhileFull);
+        EXPECT_TRUE(savedLater) << run.err;
+        EXPECT_EQ(now.integrity, "ok");
+        // The run shows the progress and adds to it, or at the least leaves it alone.
+        EXPECT_EQ(seen, 500) << run.err;
+        EXPECT_GE(now.unlock.value_or(-1), 500) << run.err;
+        std::printf("[hostile store] full disk, then room (%s): the run read %d, the file holds %lld afterwards\n",
+                    c.name, seen, now.unlock.value_or(-1));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene names read from the store.
+
+std::vector<std::string> hostileSceneNames() {
+    const std::string demoFile = (fs::path(SHOOTER_SOURCE_DIR) / "Assets" / "Scenes" / "demo.json").string();
+    return {
+        "../Scenes/demo",
+        "../../Assets/Scenes/demo",
+        "Scenes/demo",
+        "./demo",
+        "demo/",
+        "demo.json",
+        demoFile,
+        demoFile.substr(0, demoFile.size() - 5),
+        "/etc/passwd",
+        "..",
+        ".",
+        "/",
+        "",
+        "..\\Scenes\\demo",
+        "%2e%2e%2fScenes%2fdemo",
+        std::string("demo\0", 5),
+        std::string("demo\0../x", 9),
+        std::string("\0demo", 5),
+        "demo\n",
+        "DEMO",
+    };
+}
+
+TEST(SceneNameTest, NamesFromTheStoreLoadNothingAndTheSceneGoesOn) {
+    TempDir dir;
+    engine::Application app;
+    engine::RunOptions o;
+    o.store = (dir / "progress.db").string();
+    o.log = (dir / "log.txt").string();
+    ASSERT_EQ(app.configure(o), std::nullopt);
+    engine::Runtime& rt = app.runtime();
+    ASSERT_EQ(rt.scenes().loadNow("demo"), std::nullopt);
+    const long long loads = rt.scenes().loadCount();
+
+    // A separate library answers for the loader under the catalog.
+    engine::ContentLibrary library(engine::defaultAssetsFolder());
+    ASSERT_EQ(library.scan(), std::nullopt);
+
+    const auto names = hostileSceneNames();
+    int refused = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(::testing::PrintToString(name));
+        for (const char* key : {"sahnehafiza", "sahneismihafiza"}) {
+            rt.store().setString(key, name);
+            rt.scenes().load(rt.store().getString(key));
+            EXPECT_FALSE(rt.scenes().loadPending());
+            app.frame(1.0f / 60.0f);
+            EXPECT_EQ(rt.scenes().currentName(), "demo");
+            EXPECT_EQ(rt.scenes().loadCount(), loads);
+        }
+        EXPECT_FALSE(rt.scenes().catalog().contains(name));
+        const auto err = rt.scenes().loadNow(name);
+        ASSERT_TRUE(err);
+        EXPECT_NE(err->find("no scene named"), std::string::npos) << *err;
+        EXPECT_FALSE(library.hasScene(name));
+        engine::Scene scratch(rt, "scratch");
+        EXPECT_TRUE(library.build(name, scratch).has_value());
+        EXPECT_EQ(scratch.objects().size(), 0u);
+        refused += !rt.scenes().catalog().contains(name);
+    }
+    EXPECT_EQ(rt.scenes().currentName(), "demo");
+    // The right name still loads: the refusals above are about the names, not a broken load.
+    rt.store().setString("sahnehafiza", "demo");
+    rt.scenes().load(rt.store().getString("sahnehafiza"));
+    EXPECT_TRUE(rt.scenes().loadPending());
+    app.frame(1.0f / 60.0f);
+    EXPECT_EQ(rt.scenes().loadCount(), loads + 1);
+
+    rt.log = engine::Log();  // closes the file
+    std::size_t logged = 0;
+    for (const std::string& line : linesOf(readBytes(dir / "log.txt"))) logged += line.find("nothing loaded") != std::string::npos;
+    EXPECT_EQ(logged, 2 * names.size());
+    std::printf("[scene names] %zu hostile names tried from two store keys: %d refused, %zu log lines, "
+                "the current scene went on\n", names.size(), refused, logged);
+}
+
+std::optional<std::string> straceMissing() {
+    for (const char* p : {"/usr/bin/strace", "/bin/strace"}) {
+        if (access(p, X_OK) != 0) continue;
+        const Finished probe = runProgram({p, "-f", "-qq", "-o", "/dev/null", "/bin/true"});
+        if (probe.exited && probe.code == 0) return std::nullopt;
+        return "strace cannot trace here: " + probe.err;
+    }
+    return std::string("strace is not installed");
+}
+
+TEST(SceneNameTest, NameOnTheCommandLineOpensNoFile) {
+    if (auto why = straceMissing()) GTEST_SKIP() << *why;
+    TempDir dir;
+    // A decoy that a name turned into a path would find.
+    const fs::path decoy = dir / "decoy";
+    fs::create_directories(decoy);
+    writeBytes(decoy / "planted.json", R"({"objects": [{"name": "planted"}]})");
+    const std::string up = "../../../../../../../../../..";
+    const std::vector<std::string> names = {
+        (decoy / "planted").string(),
+        (decoy / "planted.json").string(),
+        up + (decoy / "planted").string(),
+        "../Scenes/demo",
+        "Scenes/demo",
+        "demo.json",
+    };
+    int clean = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const fs::path trace = dir / "trace.txt";
+        // The leak checker cannot run under a tracer.
+        const Finished run = runProgram({"/usr/bin/strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+                                         "trace=%file", "-o", trace.string(), SHOOTER_GAME_BINARY, "--headless", "--scene", name, "--seconds", "1"});
+        EXPECT_EQ(run.code, 2) << run.out << run.err;
+        EXPECT_NE(run.err.find("no scene named"), std::string::npos) << run.err;
+        int demoOpens = 0, strays = 0;
+        for (const std::string& line : linesOf(readBytes(trace))) {
+            if (line.find("execve(") != std::string::npos) continue;  // the command line itself
+            if (line.find("Scenes/demo.json") != std::string::npos && line.find("open") != std::string::npos) ++demoOpens;
+            if (line.find("planted") != std::string::npos || line.find("\"" + name) != std::string::npos) {
+                ADD_FAILURE() << "a scene name reached the file system: " << line;
+                ++strays;
+            }
+        }
+        // The catalog reads each scene file once at the start; the name adds no opening.
+        EXPECT_EQ(demoOpens, 1);
+        clean += strays == 0;
+    }
+    std::printf("[scene names] %zu names on the command line under strace: %d opened no file of theirs\n",
+                names.size(), clean);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inputs the content fuzzer kept: replayed here too, so that they run in every build, with or
+// without clang.
+
+TEST(FuzzRegressionTest, KeptInputsLoadAndRunOrAreRefusedInOneLine) {
+    const fs::path kept = fs::path(SHOOTER_SOURCE_DIR) / "fuzz" / "regressions";
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(kept)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty()) << kept;
+    int refused = 0, played = 0;
+    for (const fs::path& f : files) {
+        SCOPED_TRACE(f.filename().string());
+        const auto outcome = content_input::run(readBytes(f));
+        if (outcome.refusal) {
+            ++refused;
+            EXPECT_TRUE(content_input::clearRefusal(*outcome.refusal)) << *outcome.refusal;
+        } else {
+            ++played;
+            EXPECT_EQ(outcome.frames, content_input::kFrames);
+        }
+    }
+    std::printf("[fuzz regressions] %zu kept inputs: %d refused with one line, %d loaded and ran %d frames\n",
+                files.size(), refused, played, content_input::kFrames);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Repeatable runs.
+
+// "line N: A | B" for the first line where two texts part.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    const auto la = linesOf(a), lb = linesOf(b);
+    for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i) {
+        const std::string x = i < la.size() ? la[i] : "(end)", y = i < lb.size() ? lb[i] : "(end)";
+        if (x != y) return "line " + std::to_string(i + 1) + ": " + x + " | " + y;
+    }
+    return "nowhere";
+}
+
+// Strokes of a finger and of the mouse, most of them dragging the fighter from where the last
+// one left it (it starts under pixel 360, 320), and presses of every key a scene may read.
+std::string generatedInput(unsigned seed, double seconds) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> x(20, 700), y(20, 1260), step(-40, 40), gap(0.05, 0.4);
+    const char* keys[] = {"left", "right", "up", "down", "a", "d", "w", "s", "space", "return"};
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(3);
+    double t = 0.2, fighterX = 360, fighterY = 320;
+    for (int stroke = 0; t < seconds - 0.5; ++stroke) {
+        const char* kind = stroke % 2 ? "mouse" : "touch";
+        const bool drag = stroke % 3 != 2;
+        double px = drag ? fighterX : x(rng), py = drag ? fighterY : y(rng);
+        s << t << ' ' << kind << " began " << px << ' ' << py << '\n';
+        for (int i = 0; i < 4; ++i) {
+            t += gap(rng) / 4;
+            px = std::clamp(px + step(rng), 160.0, 560.0);
+            py = std::clamp(py + step(rng), 200.0, 900.0);
+            s << t << ' ' << kind << " moved " << px << ' ' << py << '\n';
+        }
+        t += gap(rng);
+        s << t << ' ' << kind << " ended " << px << ' ' << py << '\n';
+        if (drag) {
+            fighterX = px;
+            fighterY = py;
+        }
+        const char* key = keys[rng() % std::size(keys)];
+        s << t << " key down " << key << '\n';
+        t += gap(rng);
+        s << t << " key up " << key << '\n';
+    }
+    return s.str();
+}
+
+TEST(ReplayTest, SameSeedAndInputGiveTheSameRun) {
+    TempDir dir;
+    const double seconds = 6;
+    const fs::path input = dir / "input.txt";
+    writeBytes(input, generatedInput(11, seconds));
+    const std::size_t events = linesOf(readBytes(input)).size();
+
+    struct Outcome {
+        std::string how, summary, dump;
+    };
+    std::vector<Outcome> runs;
+    auto options = [&](const std::string& tag, const std::string& seed, bool withInput) {
+        std::vector<std::string> a = {"--headless", "--scene", "demo", "--seconds", "6", "--seed", seed,
+                                      "--store", (dir / (tag + ".db")).string(), "--dump", (dir / (tag + ".json")).string()};
+        if (withInput) a.insert(a.end(), {"--input", input.string()});
+        return a;
+    };
+    auto inProcess = [&](const std::string& tag) {
+        const auto args = options(tag, "7", true);
+        std::vector<const char*> argv = {"spaceshooter"};
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        engine::RunOptions o;
+        EXPECT_EQ(engine::parseCommandLine(static_cast<int>(argv.size()), argv.data(), o), std::nullopt);
+        engine::Application app;
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(app.runHeadless(o), 0);
+        return Outcome{"in this process (" + tag + ")", ::testing::internal::GetCapturedStdout(), readBytes(dir / (tag + ".json"))};
+    };
+    auto process = [&](const std::string& tag, const std::string& seed, bool withInput) {
+        const Finished f = runGame(options(tag, seed, withInput));
+        EXPECT_TRUE(f.exited && f.code == 0) << f.err;
+        return Outcome{"new process (" + tag + ")", f.out, readBytes(dir / (tag + ".json"))};
+    };
+
+    // Two processes, then runs in a row in one process: no state may leak from one into the next.
+    runs.push_back(process("p1", "7", true));
+    runs.push_back(process("p2", "7", true));
+    for (const char* tag : {"i1", "i2", "i3"}) runs.push_back(inProcess(tag));
+    ASSERT_FALSE(runs[0].dump.empty());
+    std::set<std::string> summaries, dumps;
+    for (const Outcome& r : runs) {
+        EXPECT_EQ(r.summary, runs[0].summary) << r.how;
+        EXPECT_TRUE(r.dump == runs[0].dump) << r.how << " differs from the first run at " << firstDifference(runs[0].dump, r.dump);
+        summaries.insert(r.summary);
+        dumps.insert(r.dump);
+    }
+    // A check that cannot fail proves nothing: the seed and the input must both reach the run.
+    const Outcome otherSeed = process("s8", "8", true);
+    const Outcome noInput = process("n", "7", false);
+    EXPECT_NE(otherSeed.dump, runs[0].dump) << "the seed does not reach the run";
+    EXPECT_NE(noInput.dump, runs[0].dump) << "the input does not reach the run";
+    std::string line = runs[0].summary;
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    std::printf("[replay] %zu runs of %.0f s with %zu input events (2 processes, 3 in one process): %zu summary, "
+                "%zu dump; another seed %s, no input %s; %s\n",
+                runs.size(), seconds, events, summaries.size(), dumps.size(),
+                otherSeed.dump != runs[0].dump ? "differs" : "SAME", noInput.dump != runs[0].dump ? "differs" : "SAME",
+                line.c_str());
+}
+
+}  // namespace

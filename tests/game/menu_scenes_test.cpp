@@ -1,0 +1,209 @@
+// The shipped opening, menu, credits and hangar scenes, driven through taps where a player taps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/content/Content.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/UiLayout.h"
+#include "tests/support/SceneFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLevels = 60;
+
+struct Game {
+    testing_support::SceneFixture fx;
+
+    // The real content; the levels are stood in for by empty scenes, so that these runs stay
+    // short and only show where the menus lead.
+    explicit Game(const fs::path* storeFile = nullptr) {
+        if (storeFile) fx.rt().setStore(engine::ProgressStore::open(*storeFile));
+        if (auto err = engine::installContent(fx.rt(), engine::defaultAssetsFolder())) throw std::runtime_error(*err);
+        for (int n = 1; n <= kLevels; ++n)
+            rt().scenes().catalog().add(
+                std::to_string(n), [](engine::Scene&) -> std::optional<std::string> { return std::nullopt; }, false);
+    }
+
+    engine::Runtime& rt() { return fx.rt(); }
+    engine::ProgressStore& store() { return rt().store(); }
+    const std::string& current() { return rt().scenes().currentName(); }
+    const std::string& opening() { return rt().scenes().catalog().buildOrder().front(); }
+
+    void open(const std::string& name) {
+        auto err = rt().scenes().loadNow(name);
+        ASSERT_EQ(err, std::nullopt) << *err;
+        fx.step();
+    }
+    // A launch of the game: the first scene of the build.
+    void launch() { open(opening()); }
+
+    engine::GameObject* find(const std::string& path) { return fx.scene().findPath(path); }
+    bool shown(const std::string& path) {
+        engine::GameObject* o = find(path);
+        return o && o->activeInHierarchy();
+    }
+
+    // Where the widget at `path` is laid out now; fails when it is not on the screen.
+    engine::UiRect rectOf(const std::string& path, const engine::Widget* w) {
+        auto elements = engine::layoutUi(fx.scene(), rt().screenSize);
+        const engine::UiElement* e = engine::findElement(elements, w);
+        if (!e) {
+            ADD_FAILURE() << path << " is not laid out";
+            return {};
+        }
+        return e->rect;
+    }
+    void tap(glm::vec2 p) {
+        rt().input().touchEvent(0, engine::TouchPhase::Began, p);
+        fx.step();
+        rt().input().touchEvent(0, engine::TouchPhase::Ended, p);
+        fx.step();
+    }
+    // A finger taps the button where it is drawn, if it can be seen and is not covered.
+    void press(const std::string& path) {
+        engine::GameObject* o = find(path);
+        ASSERT_NE(o, nullptr) << "no object at " << path;
+        auto* button = o->getComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << path << " is not a button";
+        const glm::vec2 p = rectOf(path, button).center();
+        ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= rt().screenSize.x && p.y <= rt().screenSize.y) << path << " is off the screen";
+        auto elements = engine::layoutUi(fx.scene(), rt().screenSize);
+        const engine::UiElement* top = engine::hitTest(elements, p);
+        ASSERT_TRUE(top && top->widget == button) << path << " is covered";
+        tap(p);
+    }
+    // A tap on the bar at `along` (0 left end .. 1 right end).
+    void tapBar(const std::string& path, float along) {
+        auto* bar = find(path)->getComponent<engine::Scrollbar>();
+        const engine::UiRect r = rectOf(path, bar);
+        tap({r.min.x + along * r.size().x, r.center().y});
+    }
+};
+
+fs::path tempStore(const char* tag) {
+    const fs::path file = fs::temp_directory_path() / ("menu_scenes_" + std::string(tag) + "_" + std::to_string(::getpid()) + ".db");
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+    return file;
+}
+
+}  // namespace
+
+TEST(MenuScenes, TheOpeningSceneShowsOnTheFirstLaunchAndAgainAfterTheWipe) {
+    const fs::path file = tempStore("launches");
+    {
+        Game g(&file);
+        const auto& order = g.rt().scenes().catalog().buildOrder();
+        ASSERT_GE(order.size(), 3u);
+        EXPECT_EQ(order[1], "Menu");
+        EXPECT_EQ(order[2], "Credits");
+        g.launch();
+        ASSERT_EQ(g.current(), g.opening());
+        g.press("/IntroCanvas/Start");
+        EXPECT_TRUE(g.shown("/IntroCanvas/Logo"));
+        g.fx.run(3.0f);
+        EXPECT_EQ(g.current(), g.opening()) << "the first level waits for the logo";
+        g.fx.run(0.3f);
+        EXPECT_EQ(g.current(), "1");
+    }
+    {
+        Game g(&file);
+        g.launch();
+        ASSERT_EQ(g.current(), "Menu") << "a later launch skips the opening scene";
+        g.press("/MenuCanvas/SettingsButton");
+        g.press("/MenuCanvas/Settings/Panel/Reset");
+        g.press("/MenuCanvas/Message/Box/Yes");
+    }
+    {
+        Game g(&file);
+        g.launch();
+        EXPECT_EQ(g.current(), g.opening()) << "the wipe forgets the first launch too";
+        EXPECT_TRUE(g.shown("/IntroCanvas/Start"));
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+}
+
+TEST(MenuScenes, ALevelButtonOnEachPageLeadsToItsHangar) {
+    struct Case {
+        int level;
+        float bar;  // where the player taps the page bar first
+    };
+    Game g;
+    for (const Case& c : {Case{2, 0.0f}, Case{21, 0.5f}, Case{60, 1.0f}}) {
+        SCOPED_TRACE(c.level);
+        g.store().setInt(std::to_string(c.level), 1);
+        g.open("Menu");
+        g.press("/MenuCanvas/Play");
+        const std::string pages = "/MenuCanvas/GameMode/LevelSelect/";
+        if (c.bar > 0.0f) g.tapBar(pages + "Scroll", c.bar);
+        g.fx.run(0.5f);  // the pages settle on the nearest one
+        g.press(pages + "Pages/Page" + std::to_string((c.level - 1) / 20 + 1) + "/" + std::to_string(c.level));
+        EXPECT_EQ(g.current(), std::to_string(c.level) + "pre");
+    }
+}
+
+TEST(MenuScenes, EveryHangarPlaysItsOwnLevel) {
+    Game g;
+    for (int n = 1; n <= kLevels; ++n) {
+        const std::string level = std::to_string(n);
+        g.open(level + "pre");
+        g.press("/HangarCanvas/Play");
+        ASSERT_EQ(g.current(), level);
+    }
+}
+
+TEST(MenuScenes, AShopVisitFromTheHangarBuysAndReturnsWithThePurchase) {
+    Game g;
+    g.store().setInt("unlock", 550);
+    g.open("7pre");
+    EXPECT_FALSE(g.shown("/HangarCanvas/Fighter2"));
+    g.press("/HangarCanvas/FighterShopButton");
+    ASSERT_EQ(g.current(), "Menu");
+    g.fx.step(2);  // the menu opens the asked-for panel, whose shop redraws from the store a frame later
+    ASSERT_TRUE(g.shown("/MenuCanvas/FighterShop"));
+    g.press("/MenuCanvas/FighterShop/Sparrow/Buy");
+    EXPECT_EQ(g.store().getInt("unlock"), 350);
+    EXPECT_EQ(g.store().getInt("sparrowal"), 1);
+    EXPECT_EQ(g.store().getInt("hangioyuncu"), 2);
+    g.fx.run(2.6f);  // the purchase announcement
+    g.press("/MenuCanvas/FighterShop/Resume");
+    ASSERT_EQ(g.current(), "7pre");
+    g.fx.step();
+    EXPECT_TRUE(g.shown("/HangarCanvas/Fighter2"));
+    EXPECT_EQ(g.find("/HangarCanvas/Fighter2/Selected")->getComponent<engine::Label>()->text, "Selected");
+
+    // The menu's own upgrade shop sells with what is left, and no more.
+    g.open("Menu");
+    g.press("/MenuCanvas/Upgrades");
+    g.fx.step();
+    ASSERT_TRUE(g.shown("/MenuCanvas/UpgradeShop"));
+    EXPECT_FALSE(g.find("/MenuCanvas/UpgradeShop/Rx3/Buy")->getComponent<engine::Button>()->interactable);
+    g.press("/MenuCanvas/UpgradeShop/Rx2/Buy");
+    EXPECT_EQ(g.store().getInt("unlock"), 50);
+    EXPECT_EQ(g.store().getInt("rx2al"), 1);
+    EXPECT_EQ(g.store().getInt("hangiupgrade"), 3);
+}
+
+TEST(MenuScenes, TheCreditsAreReachedFromTheSettingsAndLeadBack) {
+    Game g;
+    g.open("Menu");
+    g.press("/MenuCanvas/SettingsButton");
+    g.press("/MenuCanvas/Settings/Panel/Credits");
+    ASSERT_EQ(g.current(), "Credits");
+    g.fx.run(9.2f);
+    g.press("/CreditsCanvas/Next");
+    EXPECT_EQ(g.current(), "Menu");
+}
