@@ -167,7 +167,6 @@ struct CloseDb {
 
 // What a store file holds, read with SQLite alone so that the reading moves and mends nothing.
 struct StoreFile {
-    bool opens = false;
     std::string integrity;
     std::optional<long long> unlock;
 };
@@ -178,7 +177,6 @@ StoreFile lookInside(const fs::path& p) {
     const int rc = sqlite3_open_v2(p.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const std::unique_ptr<sqlite3, CloseDb> db(raw);
     if (rc != SQLITE_OK) return f;
-    f.opens = true;
     sqlite3_exec(
         raw, "PRAGMA integrity_check",
         [](void* out, int, char** values, char**) {
