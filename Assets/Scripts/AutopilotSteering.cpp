@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <string>
 #include <limits>
 #include <string_view>
 
@@ -27,6 +25,7 @@ constexpr float kHorizon = 1.0f;      // seconds looked ahead
 constexpr float kTimeStep = 1.0f / 30.0f;
 constexpr float kMargin = 1.5f;       // world units kept free around the hull
 constexpr float kSafeBelow = 7.0f;    // how far below a threat the fighter stays
+constexpr float kBulletSpeed = 36.0f;  // about the main guns' bullets, for leading a target
 constexpr int kColumns = 17;
 constexpr std::array<float, 3> kRows{0.16f, 0.25f, 0.34f};  // heights, as parts of the view
 
@@ -99,16 +98,21 @@ glm::vec3 AutopilotSteering::target(engine::Scene& scene, const engine::Camera& 
         }
 
     // The threat to shoot: the nearest one above the fighter that its gun can line up with, seen
-    // or not yet (the gun reaches past the top of the screen). Height counts more than the side
-    // step, since the lowest is the next to reach the home planet.
+    // or not yet (the gun reaches past the top of the screen). Each is taken where a bullet
+    // would meet it, so a ship drifting in from the side counts before it is in reach. Height
+    // counts more than the side step, since the lowest is the next to reach the home planet.
     const Thing* aim = nullptr;
     std::vector<Thing> threats;
     for (std::string_view tag : kThreatTags)
         for (engine::GameObject* o : scene.findAllWithTag(tag)) {
             const glm::vec3 p = flat(o->transform().position());
-            if (p.z < me.z + 0.5f || p.x < left - 0.5f || p.x > right + 0.5f) continue;
+            if (p.z < me.z + 0.5f) continue;
             auto it = std::find_if(next.begin(), next.end(), [&](const Seen& s) { return s.object == o->handle(); });
-            threats.push_back({p, it != next.end() ? it->velocity : glm::vec3(0.0f), 0.0f});
+            const glm::vec3 v = it != next.end() ? it->velocity : glm::vec3(0.0f);
+            const float meet = (p.z - me.z) / std::max(1.0f, kBulletSpeed - v.z);
+            const glm::vec3 at{p.x + v.x * meet, 0.0f, p.z};
+            if (at.x < left - 0.5f || at.x > right + 0.5f) continue;
+            threats.push_back({at, v, 0.0f});
         }
     auto remoteness = [&](const Thing& t) { return (t.position.z - me.z) + 0.5f * std::abs(t.position.x - me.x); };
     for (const Thing& t : threats)
@@ -143,10 +147,10 @@ glm::vec3 AutopilotSteering::target(engine::Scene& scene, const engine::Camera& 
     for (const glm::vec3& c : candidates) {
         float cost = danger(hazards, me, c, fighterRadius);
         cost += 0.4f * (c.z - lowest);
+        // At the side edges a dodge has one way out only.
+        cost += 2.0f * std::max(0.0f, std::abs(c.x - 0.5f * (left + right)) - 0.5f * (right - left) + 2.0f);
         if (aim) {
-            // Lead a crossing target by roughly the bullets' flight time.
-            const float lead = aim->velocity.x * std::max(0.0f, aim->position.z - c.z) / 40.0f;
-            cost += (pickup ? 0.6f : 2.5f) * std::abs(c.x - (aim->position.x + lead));
+            cost += (pickup ? 0.6f : 2.5f) * std::abs(c.x - aim->position.x);
             const float below = aim->position.z - c.z;
             if (below < kSafeBelow) cost += 6.0f * (kSafeBelow - below);
         }
@@ -157,13 +161,6 @@ glm::vec3 AutopilotSteering::target(engine::Scene& scene, const engine::Camera& 
             bestCost = cost;
             best = c;
         }
-    }
-    static int n = 0;
-    if (++n % 30 == 0) {
-        std::fprintf(stderr, "ST me %.1f %.1f best %.1f %.1f cost %.1f stay %.1f aim %s pick %d |", me.x, me.z, best.x, best.z, bestCost, danger(hazards, me, me, fighterRadius), aim ? (std::to_string(aim->position.x) + "," + std::to_string(aim->position.z)).c_str() : "-", pickup != nullptr);
-        for (const Thing& t : threats) std::fprintf(stderr, " (%.1f %.1f)", t.position.x, t.position.z);
-        for (auto* o : scene.findAllWithTag("astro")) if (o->transform().position().z < me.z + 0.5f) std::fprintf(stderr, " BELOW %s (%.1f %.1f)", o->name().c_str(), o->transform().position().x, o->transform().position().z);
-        std::fprintf(stderr, "\n");
     }
     seen_ = std::move(next);
     last_ = best;

@@ -1,9 +1,6 @@
 #include "Assets/Scripts/CampaignRun.h"
 
 #include <chrono>
-#include <glm/geometric.hpp>
-#include "engine/core/GameObject.h"
-#include "engine/physics/Trigger.h"
 #include <utility>
 
 #include "Assets/Scripts/Autopilot.h"
@@ -126,26 +123,6 @@ int CampaignRun::run(std::FILE* out) {
                 break;
             }
             continue;
-        }
-        static glm::vec3 lastF{0.0f};
-        static bool told = false;
-        static std::string near;
-        if (auto* f = rt.scene().findWithTag("Player")) { lastF = f->transform().position(); told = false;
-            near.clear();
-            for (auto& oo : rt.scene().objects()) { auto* o = oo.get(); if (o->isTemplate() || !o->activeInHierarchy() || o->compareTag("Untagged") || o->compareTag("patlama") || o->compareTag("rexmermi") || o->compareTag("Player") || o->compareTag("kalkan")) continue; const std::string& tag = o->tag();
-                glm::vec3 p = o->transform().position();
-                float d = glm::length(glm::vec2(p.x - lastF.x, p.z - lastF.z));
-                auto* tr = o->getComponent<engine::Trigger>();
-                if (tr && tr->participating()) { glm::vec3 c = tr->worldCenter(); glm::vec3 he = tr->worldHalfExtents(); float r = tr->worldRadius();
-                    bool in = tr->shape == engine::Trigger::Shape::Sphere ? glm::length(glm::vec2(c.x - lastF.x, c.z - lastF.z)) < r + 1.2f : (std::abs(c.x - lastF.x) < he.x + 1.2f && std::abs(c.z - lastF.z) < he.z + 1.2f);
-                    if (in) near += "   OVER " + o->name() + "[" + tag + "] shape " + std::to_string(int(tr->shape)) + " he " + std::to_string(he.x) + "," + std::to_string(he.z) + " r " + std::to_string(r) + "\n"; }
-                if (d < 4.0f) near += "   " + o->name() + "[" + tag + "] d=" + std::to_string(d) + " at " + std::to_string(p.x) + "," + std::to_string(p.z) + "\n";
-            }
-        }
-        for (auto* o : rt.scene().findAllWithTag("astro")) { glm::vec3 p = o->transform().position(); if (p.z < -12.0f && rt.time.frameCount % 10 == 0) std::fprintf(stderr, "LOW %s (%.1f %.1f) parent %s\n", o->name().c_str(), p.x, p.z, o->parent() ? o->parent()->name().c_str() : "-"); }
-        if (rt.result == "lost" && !told) {
-            told = true;
-            std::fprintf(stderr, "DBG lost t=%.1f fighter %.1f %.1f player=%d\n%s", rt.time.time - level.gameStartedAt, lastF.x, lastF.z, rt.scene().findWithTag("Player") != nullptr, near.c_str());
         }
         const bool capped = now - level.startedAt > limits_.capSeconds;
         if (rt.result != "lost" && !capped) continue;

@@ -115,12 +115,14 @@ void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPai
     for (int z = 0; z < nz_; ++z) {
         for (int x = 0; x < nx_; ++x) {
             const std::size_t c = static_cast<std::size_t>(z * nx_ + x);
-            const Entry* begin = cellItems_.data() + cellStart_[c];
-            const Entry* end = cellItems_.data() + cellStart_[c + 1];
-            for (const Entry* p = begin; p + 1 < end; ++p) {
-                for (const Entry* q = p + 1; q < end; ++q) {
-                    if (std::max(p->x0, q->x0) == x && std::max(p->z0, q->z0) == z && touch(p->rect, q->rect))
-                        out.emplace_back(p->index, q->index);
+            // By index: with no small volume at all the item list has no storage to point into.
+            const std::size_t begin = cellStart_[c], end = cellStart_[c + 1];
+            for (std::size_t i = begin; i + 1 < end; ++i) {
+                const Entry& p = cellItems_[i];
+                for (std::size_t j = i + 1; j < end; ++j) {
+                    const Entry& q = cellItems_[j];
+                    if (std::max(p.x0, q.x0) == x && std::max(p.z0, q.z0) == z && touch(p.rect, q.rect))
+                        out.emplace_back(p.index, q.index);
                 }
             }
         }

@@ -24,7 +24,9 @@ void ParticleBurst::reflect(Fields& f) {
 }
 
 void ParticleBurst::onCreate() {
-    rng_.reseed(0xB0057ull ^ (static_cast<std::uint64_t>(gameObject().handle().serial) << 20));
+    // From the run's generator, not from the object's handle: handles count every object the
+    // process ever made, so a second run in one process would burst differently.
+    rng_.reseed(0xB0057ull ^ runtime().random.next());
     emit(count);
 }
 
