@@ -1,3 +1,4 @@
+#include <csignal>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -54,6 +55,8 @@ int runWindow(engine::Application& app, const engine::RunOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A full disk under a file-size limit must be a failed write the store reports, not a kill.
+    std::signal(SIGXFSZ, SIG_IGN);
     engine::RunOptions options;
     if (auto err = engine::parseCommandLine(argc, argv, options)) {
         std::fprintf(stderr, "%s\n%s", err->c_str(), engine::commandLineHelp().c_str());
