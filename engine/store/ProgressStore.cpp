@@ -518,6 +518,8 @@ bool ProgressStore::flush() {
             connection_.reset();
         }
     }
+    // Nothing waiting: no reason to reopen (and re-check) a file that could not be used.
+    if (!connection_ && !wiped_ && dirty_.empty()) return true;
     if (!connection_ && !attachLater()) return false;
     if (wiped_ || !dirty_.empty()) {
         std::string reason;
