@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include <cmath>
+#include <cstdint>
 #include <variant>
 #include <cstdio>
 #include <fstream>
@@ -56,14 +57,21 @@ void Application::frame(float dt) {
 
 void Application::endOfFrame() {
     Runtime& rt = *runtime_;
+    // Logged after the commit returned: the store may be newer than the last line, never older.
+    const auto flush = [&rt] {
+        const std::uint64_t before = rt.store().flushCount();
+        rt.store().flush();
+        if (rt.log.enabled() && rt.store().flushCount() != before)
+            rt.log.write("flush ", rt.store().flushCount(), " unlock ", rt.store().getInt("unlock"));
+    };
     if (rt.scenes().hasCurrent()) rt.scene().destroyDue();
     if (rt.scenes().loadPending()) {
         // Everything written before the load is on disk before the next scene reads it.
-        rt.store().flush();
+        flush();
         rt.scenes().applyPending();
         rt.store().checkpoint();
     }
-    rt.store().flush();
+    flush();
 }
 
 std::optional<std::string> Application::configure(const RunOptions& o) {
