@@ -1,6 +1,8 @@
 // A game killed at any moment keeps every flush that had completed: the store it leaves passes
 // SQLite's integrity check and holds at least the balance of the last flush the log reported.
 #include <gtest/gtest.h>
+
+#include "tests/support/StoreFile.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -25,41 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CloseDb {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-
-struct StoreFile {
-    bool opened = false;
-    std::string integrity;
-    std::optional<long long> unlock;
-};
-
-// Read with SQLite alone, so that looking moves and mends nothing.
-StoreFile lookInside(const fs::path& p) {
-    StoreFile f;
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(p.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, CloseDb> db(raw);
-    if (rc != SQLITE_OK) return f;
-    f.opened = true;
-    sqlite3_exec(
-        raw, "PRAGMA integrity_check",
-        [](void* out, int, char** values, char**) {
-            auto& s = *static_cast<std::string*>(out);
-            if (s.empty()) s = values[0] ? values[0] : "";
-            return 0;
-        },
-        &f.integrity, nullptr);
-    sqlite3_exec(
-        raw, "SELECT value FROM progress WHERE key = 'unlock' AND kind = 'int'",
-        [](void* out, int, char** values, char**) {
-            if (values[0]) *static_cast<std::optional<long long>*>(out) = std::atoll(values[0]);
-            return 0;
-        },
-        &f.unlock, nullptr);
-    return f;
-}
+using testing_support::CloseDb;
+using testing_support::lookInside;
+using testing_support::StoreFile;
 
 struct LastFlush {
     long long count = -1;  // -1: no flush was logged

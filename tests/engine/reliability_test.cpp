@@ -2,6 +2,8 @@
 // cost the only copy of its progress, scene names read from the store never become paths, and a
 // replay gives the same run every time.
 #include <gtest/gtest.h>
+
+#include "tests/support/StoreFile.h"
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <poll.h>
@@ -161,38 +163,9 @@ fs::path withSuffix(fs::path p, const std::string& suffix) {
     return p;
 }
 
-struct CloseDb {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-
-// What a store file holds, read with SQLite alone so that the reading moves and mends nothing.
-struct StoreFile {
-    std::string integrity;
-    std::optional<long long> unlock;
-};
-
-StoreFile lookInside(const fs::path& p) {
-    StoreFile f;
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(p.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, CloseDb> db(raw);
-    if (rc != SQLITE_OK) return f;
-    sqlite3_exec(
-        raw, "PRAGMA integrity_check",
-        [](void* out, int, char** values, char**) {
-            *static_cast<std::string*>(out) = values[0] ? values[0] : "";
-            return 0;
-        },
-        &f.integrity, nullptr);
-    sqlite3_exec(
-        raw, "SELECT value FROM progress WHERE key = 'unlock' AND kind = 'int'",
-        [](void* out, int, char** values, char**) {
-            if (values[0]) *static_cast<std::optional<long long>*>(out) = std::atoll(values[0]);
-            return 0;
-        },
-        &f.unlock, nullptr);
-    return f;
-}
+using testing_support::CloseDb;
+using testing_support::lookInside;
+using testing_support::StoreFile;
 
 void execSql(const fs::path& p, const std::string& sql) {
     sqlite3* raw = nullptr;
