@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/TableText.h"
 #include "engine/app/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -31,6 +32,9 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Trigger.h"
+
+using bench::fmt;
+using bench::grouped;
 
 namespace {
 
@@ -264,22 +268,6 @@ Result measure(int n, Arena arena, const Pace& pace) {
     r.engineEvents = engine.tally();
     r.box2dEvents = box2d.tally();
     return r;
-}
-
-std::string grouped(long long v) {
-    const std::string digits = std::to_string(v);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && digits[i - 1] != '-' && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
-std::string fmt(const char* f, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
 }
 
 double gap(long long a, long long b) {

@@ -23,7 +23,11 @@
 
 #include <unistd.h>
 
+#include "bench/TableText.h"
 #include "engine/store/ProgressStore.h"
+
+using bench::fmt;
+using bench::grouped;
 
 namespace {
 
@@ -116,22 +120,6 @@ Stats stats(std::vector<double> v) {
 }
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-std::string fmt(const char* f, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, f, v);
-    return buf;
-}
-
-std::string grouped(long long v) {
-    const std::string digits = std::to_string(v);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && digits[i - 1] != '-' && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
 
 bool option(std::string_view arg, std::string_view name, std::string& value) {
     if (arg.substr(0, name.size()) != name) return false;

@@ -128,3 +128,13 @@ engine::Sequence EnemyHull::delayedExplosion() {
 void EnemyHull::shake() {
     if (shakeolustur) shakeolustur->camShake();
 }
+
+const EnemyHull::Rule EnemyHull::knockBackShip{
+    .ignore = EnemyHull::shipIgnores,
+    .count = EnemyHull::Count::HitPoints,
+    .death = EnemyHull::Death::KnockBack,
+    .reward = EnemyHull::Reward::Score,
+    .shakes = true,
+    .halvesAtLine = true,
+    .shieldStep = true,
+};

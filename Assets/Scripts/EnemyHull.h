@@ -52,6 +52,8 @@ public:
         bool halvesAtLine;    // the "hizlimittag" line halves the hit points
         bool shieldStep;      // the fighter's shield blows the enemy up without points
     };
+    // The rule the two knock-back ships (gemipatlama, galagagemipatlama) share.
+    static const Rule knockBackShip;
 
     engine::Template blowFx;
     engine::Template PlayerBlow;

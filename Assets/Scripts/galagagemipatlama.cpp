@@ -4,19 +4,7 @@
 
 REGISTER_BEHAVIOUR(galagagemipatlama);
 
-namespace {
-constexpr EnemyHull::Rule kRule{
-    .ignore = EnemyHull::shipIgnores,
-    .count = EnemyHull::Count::HitPoints,
-    .death = EnemyHull::Death::KnockBack,
-    .reward = EnemyHull::Reward::Score,
-    .shakes = true,
-    .halvesAtLine = true,
-    .shieldStep = true,
-};
-}
-
-galagagemipatlama::galagagemipatlama() : EnemyHull(kRule) {}
+galagagemipatlama::galagagemipatlama() : EnemyHull(knockBackShip) {}
 
 void galagagemipatlama::reflect(engine::Fields& f) {
     reflectShip(f);

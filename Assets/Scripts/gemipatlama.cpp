@@ -4,19 +4,7 @@
 
 REGISTER_BEHAVIOUR(gemipatlama);
 
-namespace {
-constexpr EnemyHull::Rule kRule{
-    .ignore = EnemyHull::shipIgnores,
-    .count = EnemyHull::Count::HitPoints,
-    .death = EnemyHull::Death::KnockBack,
-    .reward = EnemyHull::Reward::Score,
-    .shakes = true,
-    .halvesAtLine = true,
-    .shieldStep = true,
-};
-}
-
-gemipatlama::gemipatlama() : EnemyHull(kRule) {}
+gemipatlama::gemipatlama() : EnemyHull(knockBackShip) {}
 
 void gemipatlama::reflect(engine::Fields& f) {
     reflectShip(f);
