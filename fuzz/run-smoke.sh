@@ -1,28 +1,34 @@
 #!/usr/bin/env bash
-# Fuzzes the scene and template loader: builds fuzz/content_fuzz with clang in build/fuzz, runs
-# every kept input of fuzz/regressions once, then fuzzes for a fixed time from a seed corpus made
-# of the shipped scenes and templates. Exits non-zero on a crash, a leak, a hang or an
-# out-of-memory; what the fuzzer left behind is named on the last lines.
-#   fuzz/run-smoke.sh          20 s, as ./test runs it
-#   fuzz/run-smoke.sh 3600     an hour, by hand
+# Fuzzes the scene and template loader: runs every kept input of fuzz/regressions once, then
+# fuzzes for a fixed time from a seed corpus made of the shipped scenes and templates. Exits
+# non-zero on a crash, a leak, a hang or an out-of-memory; what the fuzzer left behind is named on
+# the last lines.
+#   fuzz/run-smoke.sh            20 s, with an optimised fuzzer built with clang in build/fuzz
+#   fuzz/run-smoke.sh 3600       an hour, by hand
+#   fuzz/run-smoke.sh 20 FUZZER  with a fuzzer already built (ctest does this in the sanitize build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 
-if ! command -v clang++ >/dev/null 2>&1; then
-  echo "fuzz: skipped, clang++ is not installed (libFuzzer comes with clang)"
-  exit 0
+if [ $# -ge 2 ]; then
+  fuzzer=$(realpath "$2")
+  build=$(dirname "$fuzzer")/run
+  mkdir -p "$build"
+else
+  if ! command -v clang++ >/dev/null 2>&1; then
+    echo "fuzz: skipped, clang++ is not installed (libFuzzer comes with clang)"
+    exit 0
+  fi
+  build=build/fuzz
+  cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSHOOTER_FUZZ=ON -DSHOOTER_SANITIZE=ON -DSHOOTER_TESTS=OFF -DSHOOTER_BENCH=OFF >/dev/null
+  cmake --build "$build" --target content_fuzz -j "$(nproc)" >"$build/build.log" 2>&1 || {
+    tail -n 40 "$build/build.log"
+    echo "fuzz: the fuzz target does not build"
+    exit 1
+  }
+  fuzzer=$build/fuzz/content_fuzz
 fi
-
-build=build/fuzz
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSHOOTER_FUZZ=ON -DSHOOTER_SANITIZE=ON -DSHOOTER_TESTS=OFF -DSHOOTER_BENCH=OFF >/dev/null
-cmake --build "$build" --target content_fuzz -j "$(nproc)" >"$build/build.log" 2>&1 || {
-  tail -n 40 "$build/build.log"
-  echo "fuzz: the fuzz target does not build"
-  exit 1
-}
-fuzzer=$build/fuzz/content_fuzz
 
 # The first byte chooses how the text is read: 0 a scene file, 1 a template file.
 corpus=$build/corpus
