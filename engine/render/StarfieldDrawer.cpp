@@ -130,7 +130,7 @@ void StarfieldDrawer::draw(SDL_Renderer* renderer, const Starfield& field, SDL_R
         stars_.add(a, b, e, 0.0f, SDL_BLENDMODE_ADD);
         stars_.add(a, e, d, 0.0f, SDL_BLENDMODE_ADD);
     }
-    stars_.drawUnsorted(renderer);
+    stars_.submit(renderer);
 }
 
 }  // namespace engine

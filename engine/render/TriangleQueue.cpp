@@ -16,34 +16,32 @@ void TriangleQueue::add(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vert
     vertices_.push_back(c);
 }
 
-void TriangleQueue::flush(SDL_Renderer* renderer, SDL_BlendMode mode) {
-    if (run_.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer, mode);
-    SDL_RenderGeometry(renderer, nullptr, run_.data(), static_cast<int>(run_.size()), nullptr, 0);
-    run_.clear();
-}
-
-void TriangleQueue::drawInOrder(SDL_Renderer* renderer) {
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    for (const Entry& e : entries_) {
-        if (e.mode != mode) {
-            flush(renderer, mode);
-            mode = e.mode;
-        }
-        const SDL_Vertex* v = &vertices_[static_cast<std::size_t>(e.index) * 3];
-        run_.insert(run_.end(), v, v + 3);
-    }
-    flush(renderer, mode);
-}
-
-void TriangleQueue::draw(SDL_Renderer* renderer) {
-    // Far first; ties keep the order added, so a mesh's decals stay on top of its hull.
+void TriangleQueue::sort() {
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.index < b.index;
     });
-    drawInOrder(renderer);
 }
 
-void TriangleQueue::drawUnsorted(SDL_Renderer* renderer) { drawInOrder(renderer); }
+std::size_t TriangleQueue::submit(SDL_Renderer* renderer) {
+    ordered_.clear();
+    runs_.clear();
+    for (const Entry& e : entries_) {
+        if (runs_.empty() || runs_.back().mode != e.mode)
+            runs_.push_back({static_cast<std::uint32_t>(ordered_.size() / 3), 0, e.mode});
+        ++runs_.back().count;
+        const SDL_Vertex* v = &vertices_[static_cast<std::size_t>(e.index) * 3];
+        ordered_.insert(ordered_.end(), v, v + 3);
+    }
+    for (const Run& r : runs_) {
+        SDL_SetRenderDrawBlendMode(renderer, r.mode);
+        SDL_RenderGeometry(renderer, nullptr, &ordered_[static_cast<std::size_t>(r.first) * 3], static_cast<int>(r.count * 3), nullptr, 0);
+    }
+    return runs_.size();
+}
+
+void TriangleQueue::draw(SDL_Renderer* renderer) {
+    sort();
+    submit(renderer);
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/WorldDrawer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -47,7 +48,13 @@ bool WorldDrawer::offscreen(glm::vec3 s, float r) const {
     return s.x + r < 0.0f || s.x - r > size.x || s.y + r < 0.0f || s.y - r > size.y;
 }
 
+namespace {
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+}  // namespace
+
 void WorldDrawer::draw(SDL_Renderer* renderer, Scene& scene, const Camera& camera, const ViewportMap& map, double time) {
+    const Clock::time_point start = Clock::now();
     view_ = camera.view();
     map_ = map;
     solid_.clear();
@@ -65,8 +72,14 @@ void WorldDrawer::draw(SDL_Renderer* renderer, Scene& scene, const Camera& camer
         }
     }
     stats_.triangles = solid_.size();
-    solid_.draw(renderer);
-    sparks_.drawUnsorted(renderer);
+    const Clock::time_point projected = Clock::now();
+    solid_.sort();
+    const Clock::time_point sorted = Clock::now();
+    stats_.calls = solid_.submit(renderer) + sparks_.submit(renderer);
+    const Clock::time_point submitted = Clock::now();
+    stats_.projectSeconds = seconds(start, projected);
+    stats_.sortSeconds = seconds(projected, sorted);
+    stats_.submitSeconds = seconds(sorted, submitted);
 }
 
 void WorldDrawer::addTriangle(const glm::vec3* w, const glm::vec3* s, glm::vec3 base, float alpha, bool lit) {

@@ -24,11 +24,20 @@ public:
         std::size_t meshes = 0;
         std::size_t triangles = 0;
         std::size_t particles = 0;
+        // Where the pass spent its time: placing, lighting and culling the triangles; ordering
+        // them; and handing them to SDL, which fills them there on the software renderer.
+        double projectSeconds = 0.0;
+        double sortSeconds = 0.0;
+        double submitSeconds = 0.0;
+        std::size_t calls = 0;  // SDL_RenderGeometry calls
     };
 
     // `time` turns the show-only spins of the renderers.
     void draw(SDL_Renderer* renderer, Scene& scene, const Camera& camera, const ViewportMap& map, double time);
     const Stats& stats() const { return stats_; }
+    // The last frame's triangles as handed to SDL, meshes then sparks.
+    const TriangleQueue& meshTriangles() const { return solid_; }
+    const TriangleQueue& sparkTriangles() const { return sparks_; }
 
     // Direction towards the light (upper left, a little towards the top of the screen).
     static glm::vec3 lightDirection();
