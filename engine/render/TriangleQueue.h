@@ -29,21 +29,19 @@ public:
     std::size_t submit(SDL_Renderer* renderer);
     // sort(), then submit().
     void draw(SDL_Renderer* renderer);
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return modes_.size(); }
 
     // What the last submit handed over: three vertices a triangle, in drawing order.
     const std::vector<SDL_Vertex>& ordered() const { return ordered_; }
     const std::vector<Run>& runs() const { return runs_; }
 
 private:
-    struct Entry {
-        float depth;
-        std::uint32_t index;
-        SDL_BlendMode mode;
-    };
-
     std::vector<SDL_Vertex> vertices_;  // three per triangle, in the order added
-    std::vector<Entry> entries_;
+    std::vector<SDL_BlendMode> modes_;  // one per triangle, in the order added
+    // Per triangle: a depth key that grows towards the camera (high half) and the index added
+    // (low half), so plain integer order is the drawing order.
+    std::vector<std::uint64_t> order_;
+    std::vector<std::uint64_t> scratch_;
     std::vector<SDL_Vertex> ordered_;
     std::vector<Run> runs_;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include <SDL.h>
@@ -45,7 +47,8 @@ public:
 private:
     void addMesh(const MeshRenderer& r, const Mesh& mesh, double time, float farClip);
     void addHalo(glm::vec3 centre, float radius, float start, glm::vec4 color);
-    void addTriangle(const glm::vec3* world, const glm::vec3* screen, glm::vec3 base, float alpha, bool lit);
+    // One triangle of the mesh whose vertices addMesh has just placed, by their indices.
+    void addTriangle(const std::array<std::uint16_t, 3>& v, glm::vec3 base, float alpha, bool lit);
     void addParticles(const ParticleBurst& burst);
     SDL_Vertex vertex(glm::vec3 screen, SDL_Color c) const;
     bool offscreen(glm::vec3 screen, float radiusPixels) const;
@@ -56,6 +59,8 @@ private:
     TriangleQueue sparks_;
     std::vector<glm::vec3> world_;    // per-mesh scratch: vertices in world space
     std::vector<glm::vec3> screen_;   // and on the screen, with depth
+    std::vector<SDL_FPoint> points_;  // and in the target's pixels
+    glm::vec3 lightDirection_{0.0f, 1.0f, 0.0f};
     Stats stats_;
 };
 
