@@ -186,11 +186,13 @@ bool option(std::string_view arg, std::string_view name, std::string& value) {
 
 int main(int argc, char** argv) {
     int frames = 60;
+    bool smoke = false;
     std::string png;
     for (int i = 1; i < argc; ++i) {
         std::string v;
         if (std::strcmp(argv[i], "--smoke") == 0) {
             frames = 2;
+            smoke = true;
         } else if (option(argv[i], "--frames=", v)) {
             frames = std::max(1, std::stoi(v));
         } else if (option(argv[i], "--png=", v)) {
@@ -230,7 +232,9 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     std::string why;
-    if ((!display || !*display) && (!wayland || !*wayland)) {
+    if (smoke) {
+        why = "not in a smoke run";  // no window flashing up in ./test
+    } else if ((!display || !*display) && (!wayland || !*wayland)) {
         why = "no display";
     } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("no display (") + SDL_GetError() + ")";
