@@ -26,6 +26,7 @@ public:
     // (target pixels, origin top left); Runtime::screenSize is stretched onto it.
     void draw(Runtime& runtime, SDL_Rect viewport);
     const WorldDrawer::Stats& stats() const { return world_.stats(); }
+    const WorldDrawer& world() const { return world_; }
 
 private:
     SDL_Renderer* renderer_;

@@ -55,29 +55,51 @@ void StarfieldDrawer::bakeBackdrop(SDL_Renderer* renderer, int w, int h, glm::ve
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> pic(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888), SDL_FreeSurface);
     if (!pic) return;
     const float fw = static_cast<float>(w), aspect = static_cast<float>(h) / fw;
-    std::vector<glm::vec3> sky(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), glm::vec3(background));
+    // Each cloud also once a screen above and below, so the picture tiles as it scrolls.
+    struct Patch {
+        float cy, ry;
+        int x0, x1, y0, y1;
+        glm::vec3 colour;
+        std::vector<float> dx2;  // per column of the patch: the squared distance across
+    };
+    std::vector<Patch> patches;
     for (const Cloud& k : kClouds) {
-        // Each cloud also once a screen above and below, so the picture tiles as it scrolls.
         for (float wrap : {-aspect, 0.0f, aspect}) {
-            const float cy = k.y * aspect + wrap, rx = k.radius, ry = k.radius * 1.3f;
-            const int y0 = std::max(0, static_cast<int>((cy - ry) * fw)), y1 = std::min(h, static_cast<int>((cy + ry) * fw) + 1);
-            const int x0 = std::max(0, static_cast<int>((k.x - rx) * fw)), x1 = std::min(w, static_cast<int>((k.x + rx) * fw) + 1);
-            const glm::vec3 colour = k.color * glm::vec3(tint);
-            for (int y = y0; y < y1; ++y) {
-                const float dy = (static_cast<float>(y) / fw - cy) / ry;
-                for (int x = x0; x < x1; ++x) {
-                    const float dx = (static_cast<float>(x) / fw - k.x) / rx;
-                    const float d2 = dx * dx + dy * dy;
-                    if (d2 < 1.0f) sky[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] += colour * (1.0f - d2) * (1.0f - d2);
-                }
+            Patch p;
+            p.cy = k.y * aspect + wrap;
+            p.ry = k.radius * 1.3f;
+            const float rx = k.radius;
+            p.y0 = std::max(0, static_cast<int>((p.cy - p.ry) * fw));
+            p.y1 = std::min(h, static_cast<int>((p.cy + p.ry) * fw) + 1);
+            p.x0 = std::max(0, static_cast<int>((k.x - rx) * fw));
+            p.x1 = std::min(w, static_cast<int>((k.x + rx) * fw) + 1);
+            p.colour = k.color * glm::vec3(tint);
+            for (int x = p.x0; x < p.x1; ++x) {
+                const float dx = (static_cast<float>(x) / fw - k.x) / rx;
+                p.dx2.push_back(dx * dx);
             }
+            patches.push_back(std::move(p));
         }
     }
+    // Row by row, each pixel summing the clouds in the same order: one row of light in memory
+    // instead of the whole sky, which took longer to page in than to compute.
+    const SDL_PixelFormat& f = *pic->format;
+    std::vector<glm::vec3> line(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
+        std::fill(line.begin(), line.end(), glm::vec3(background));
+        for (const Patch& p : patches) {
+            if (y < p.y0 || y >= p.y1) continue;
+            const float dy = (static_cast<float>(y) / fw - p.cy) / p.ry;
+            const float dy2 = dy * dy;
+            for (int x = p.x0; x < p.x1; ++x) {
+                const float d2 = p.dx2[static_cast<std::size_t>(x - p.x0)] + dy2;
+                if (d2 < 1.0f) line[static_cast<std::size_t>(x)] += p.colour * (1.0f - d2) * (1.0f - d2);
+            }
+        }
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pic->pixels) + static_cast<std::ptrdiff_t>(y) * pic->pitch);
         for (int x = 0; x < w; ++x) {
-            const SDL_Color out = toColor(glm::vec4(sky[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)], 1.0f));
-            row[x] = SDL_MapRGB(pic->format, out.r, out.g, out.b);
+            const SDL_Color out = toColor(glm::vec4(line[static_cast<std::size_t>(x)], 1.0f));
+            row[x] = static_cast<Uint32>(out.r) << f.Rshift | static_cast<Uint32>(out.g) << f.Gshift | static_cast<Uint32>(out.b) << f.Bshift;
         }
     }
     // The target's own format where the renderer takes it, so the software renderer copies rows.
@@ -130,7 +152,7 @@ void StarfieldDrawer::draw(SDL_Renderer* renderer, const Starfield& field, SDL_R
         stars_.add(a, b, e, 0.0f, SDL_BLENDMODE_ADD);
         stars_.add(a, e, d, 0.0f, SDL_BLENDMODE_ADD);
     }
-    stars_.drawUnsorted(renderer);
+    stars_.submit(renderer);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/WorldDrawer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -47,9 +48,16 @@ bool WorldDrawer::offscreen(glm::vec3 s, float r) const {
     return s.x + r < 0.0f || s.x - r > size.x || s.y + r < 0.0f || s.y - r > size.y;
 }
 
+namespace {
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+}  // namespace
+
 void WorldDrawer::draw(SDL_Renderer* renderer, Scene& scene, const Camera& camera, const ViewportMap& map, double time) {
+    const Clock::time_point start = Clock::now();
     view_ = camera.view();
     map_ = map;
+    lightDirection_ = lightDirection();
     solid_.clear();
     sparks_.clear();
     stats_ = {};
@@ -65,32 +73,44 @@ void WorldDrawer::draw(SDL_Renderer* renderer, Scene& scene, const Camera& camer
         }
     }
     stats_.triangles = solid_.size();
-    solid_.draw(renderer);
-    sparks_.drawUnsorted(renderer);
+    const Clock::time_point projected = Clock::now();
+    solid_.sort();
+    const Clock::time_point sorted = Clock::now();
+    stats_.calls = solid_.submit(renderer) + sparks_.submit(renderer);
+    const Clock::time_point submitted = Clock::now();
+    stats_.projectSeconds = seconds(start, projected);
+    stats_.sortSeconds = seconds(projected, sorted);
+    stats_.submitSeconds = seconds(sorted, submitted);
 }
 
-void WorldDrawer::addTriangle(const glm::vec3* w, const glm::vec3* s, glm::vec3 base, float alpha, bool lit) {
-    const glm::vec3 n = glm::cross(w[1] - w[0], w[2] - w[0]);
-    if (glm::dot(n, w[0] - view_.eye) >= 0.0f) return;  // turned away
+void WorldDrawer::addTriangle(const std::array<std::uint16_t, 3>& v, glm::vec3 base, float alpha, bool lit) {
+    const glm::vec3 w0 = world_[v[0]], w1 = world_[v[1]], w2 = world_[v[2]];
+    const glm::vec3 n = glm::cross(w1 - w0, w2 - w0);
+    if (glm::dot(n, w0 - view_.eye) >= 0.0f) return;  // turned away
+    const glm::vec3 &s0 = screen_[v[0]], &s1 = screen_[v[1]], &s2 = screen_[v[2]];
     const glm::vec2 size = view_.half * 2.0f;
-    if (std::max({s[0].x, s[1].x, s[2].x}) < 0.0f || std::min({s[0].x, s[1].x, s[2].x}) > size.x ||
-        std::max({s[0].y, s[1].y, s[2].y}) < 0.0f || std::min({s[0].y, s[1].y, s[2].y}) > size.y)
+    if (std::max({s0.x, s1.x, s2.x}) < 0.0f || std::min({s0.x, s1.x, s2.x}) > size.x ||
+        std::max({s0.y, s1.y, s2.y}) < 0.0f || std::min({s0.y, s1.y, s2.y}) > size.y)
         return;
     glm::vec3 col = base;
     if (lit) {
         const float len = glm::length(n);
         if (len <= 0.0f) return;
         const glm::vec3 nn = n / len;
-        const glm::vec3 light = lightDirection();
-        const glm::vec3 toEye = glm::normalize(view_.eye - (w[0] + w[1] + w[2]) / 3.0f);
+        const glm::vec3 light = lightDirection_;
+        const glm::vec3 toEye = glm::normalize(view_.eye - (w0 + w1 + w2) / 3.0f);
         const float diffuse = std::max(0.0f, glm::dot(nn, light));
         const float fill = std::max(0.0f, glm::dot(nn, kFillDirection));
-        const float shine = std::pow(std::max(0.0f, glm::dot(nn, glm::normalize(light + toEye))), 24.0f);
+        // The 24th power by squaring: std::pow took a tenth of the shading.
+        const float h = std::max(0.0f, glm::dot(nn, glm::normalize(light + toEye)));
+        const float h3 = h * h * h, h6 = h3 * h3, h12 = h6 * h6;
+        const float shine = h12 * h12;
         col = base * (kAmbient + (1.0f - kAmbient) * diffuse) + base * kFillColor * (kFill * fill) + glm::vec3(kSpecular * shine);
     }
     const SDL_Color c = toColor(glm::vec4(col, alpha));
-    const float depth = (s[0].z + s[1].z + s[2].z) / 3.0f;
-    solid_.add(vertex(s[0], c), vertex(s[1], c), vertex(s[2], c), depth, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const float depth = (s0.z + s1.z + s2.z) / 3.0f;
+    solid_.add({points_[v[0]], c, {0.0f, 0.0f}}, {points_[v[1]], c, {0.0f, 0.0f}}, {points_[v[2]], c, {0.0f, 0.0f}}, depth,
+               c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 void WorldDrawer::addMesh(const MeshRenderer& r, const Mesh& mesh, double time, float farClip) {
@@ -109,29 +129,24 @@ void WorldDrawer::addMesh(const MeshRenderer& r, const Mesh& mesh, double time, 
 
     world_.resize(mesh.vertices.size());
     screen_.resize(mesh.vertices.size());
+    points_.resize(mesh.vertices.size());
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
         world_[i] = glm::vec3(m * glm::vec4(mesh.vertices[i], 1.0f));
         screen_[i] = view_.project(world_[i]);
+        points_[i] = map_.point({screen_[i].x, screen_[i].y});
     }
     const glm::vec3 body = mesh.body * glm::vec3(r.color);
     const glm::vec3 glow = mesh.glow * glm::vec3(r.glowColor);
     const float bodyAlpha = r.color.a;
     const float glowAlpha = r.glowColor.a * r.color.a;
     const bool unlit = mesh.unlit || r.emissive;
-    glm::vec3 w[3], s[3];
     for (const Mesh::Triangle& tri : mesh.triangles) {
-        bool behind = false;
-        for (int k = 0; k < 3; ++k) {
-            w[k] = world_[tri.v[static_cast<std::size_t>(k)]];
-            s[k] = screen_[tri.v[static_cast<std::size_t>(k)]];
-            behind = behind || s[k].z < view_.nearClip;
-        }
-        if (behind) continue;
+        if (screen_[tri.v[0]].z < view_.nearClip || screen_[tri.v[1]].z < view_.nearClip || screen_[tri.v[2]].z < view_.nearClip) continue;
         switch (tri.tone) {
-        case Tone::Body: addTriangle(w, s, body * tri.tint, bodyAlpha, !unlit); break;
-        case Tone::Trim: addTriangle(w, s, body * 0.5f * tri.tint, bodyAlpha, !unlit); break;
-        case Tone::Glow: addTriangle(w, s, glow * tri.tint, glowAlpha, false); break;
-        case Tone::Paint: addTriangle(w, s, tri.tint, bodyAlpha, !unlit); break;
+        case Tone::Body: addTriangle(tri.v, body * tri.tint, bodyAlpha, !unlit); break;
+        case Tone::Trim: addTriangle(tri.v, body * 0.5f * tri.tint, bodyAlpha, !unlit); break;
+        case Tone::Glow: addTriangle(tri.v, glow * tri.tint, glowAlpha, false); break;
+        case Tone::Paint: addTriangle(tri.v, tri.tint, bodyAlpha, !unlit); break;
         }
     }
     if (mesh.halo > 0.0f) addHalo(centre, mesh.halo * maxScale, mesh.haloStart, glm::vec4(glow, 0.55f * glowAlpha));

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include <SDL.h>
@@ -24,11 +26,20 @@ public:
         std::size_t meshes = 0;
         std::size_t triangles = 0;
         std::size_t particles = 0;
+        // Where the pass spent its time: placing, lighting and culling the triangles; ordering
+        // them; and handing them to SDL, which fills them there on the software renderer.
+        double projectSeconds = 0.0;
+        double sortSeconds = 0.0;
+        double submitSeconds = 0.0;
+        std::size_t calls = 0;  // SDL_RenderGeometry calls
     };
 
     // `time` turns the show-only spins of the renderers.
     void draw(SDL_Renderer* renderer, Scene& scene, const Camera& camera, const ViewportMap& map, double time);
     const Stats& stats() const { return stats_; }
+    // The last frame's triangles as handed to SDL, meshes then sparks.
+    const TriangleQueue& meshTriangles() const { return solid_; }
+    const TriangleQueue& sparkTriangles() const { return sparks_; }
 
     // Direction towards the light (upper left, a little towards the top of the screen).
     static glm::vec3 lightDirection();
@@ -36,7 +47,8 @@ public:
 private:
     void addMesh(const MeshRenderer& r, const Mesh& mesh, double time, float farClip);
     void addHalo(glm::vec3 centre, float radius, float start, glm::vec4 color);
-    void addTriangle(const glm::vec3* world, const glm::vec3* screen, glm::vec3 base, float alpha, bool lit);
+    // One triangle of the mesh whose vertices addMesh has just placed, by their indices.
+    void addTriangle(const std::array<std::uint16_t, 3>& v, glm::vec3 base, float alpha, bool lit);
     void addParticles(const ParticleBurst& burst);
     SDL_Vertex vertex(glm::vec3 screen, SDL_Color c) const;
     bool offscreen(glm::vec3 screen, float radiusPixels) const;
@@ -47,6 +59,8 @@ private:
     TriangleQueue sparks_;
     std::vector<glm::vec3> world_;    // per-mesh scratch: vertices in world space
     std::vector<glm::vec3> screen_;   // and on the screen, with depth
+    std::vector<SDL_FPoint> points_;  // and in the target's pixels
+    glm::vec3 lightDirection_{0.0f, 1.0f, 0.0f};
     Stats stats_;
 };
 

@@ -382,6 +382,45 @@ TEST_F(RenderTest, SoftwareDrawingShowsShownObjectsWhereTheCameraPutsThemAndNoth
     EXPECT_EQ(shot.meshesDrawn(), 4u);
 }
 
+// Painter's order per triangle: the nearer top face covers the farther one however small the
+// gap, and faces at the very same depth keep the order their objects were made in.
+TEST_F(RenderTest, NearerFacesCoverFartherOnesAndEqualDepthsKeepTheOrderMade) {
+    struct Case {
+        const char* what;
+        float firstY, secondY;
+        bool secondShows;
+    };
+    const Case cases[] = {
+        {"second nearer", 0.0f, 1.0f, true},
+        {"first nearer", 1.0f, 0.0f, false},
+        {"second nearer by a hair", 1.4f, 1.401f, true},
+        {"first nearer by a hair", -3.371f, -3.372f, false},
+        {"same depth", 0.5f, 0.5f, true},
+        {"same depth, near the camera", 20.0f, 20.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt().screenSize = {120, 200};
+        load(c.what, [&c](Scene& sc) {
+            topDownCamera(sc);
+            meshAt(sc, "first", "box", {0, c.firstY, 0}, {1, 0, 0, 1});
+            meshAt(sc, "second", "box", {0, c.secondY, 0}, {0, 1, 0, 1});
+        });
+        step();
+        engine::Screenshot shot(120, 200);
+        ASSERT_EQ(shot.error(), "");
+        shot.draw(rt());
+        const glm::ivec3 centre = shot.pixel(60, 100);
+        if (c.secondShows) {
+            EXPECT_GT(centre.g, 150);
+            EXPECT_LT(centre.r, 40);
+        } else {
+            EXPECT_GT(centre.r, 150);
+            EXPECT_LT(centre.g, 40);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The game binary
 
