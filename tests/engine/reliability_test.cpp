@@ -413,7 +413,8 @@ TEST(HostileStoreTest, RoomAgainLaterKeepsProgressTheRunCouldNotWriteTo) {
              s->setInt("unlock", 100);
              s->flush();
              s->setInt("unlock", 500);
-             ASSERT_TRUE(s->flush());
+             s->flush();
+             ASSERT_TRUE(s->waitIdle());
              fs::copy_file(running, p);
              fs::copy_file(withSuffix(running, "-wal"), withSuffix(p, "-wal"));
          }},
@@ -432,9 +433,11 @@ TEST(HostileStoreTest, RoomAgainLaterKeepsProgressTheRunCouldNotWriteTo) {
                 auto s = engine::ProgressStore::open(store);
                 seen = s->getInt("unlock");
                 s->setInt("unlock", seen + 8);  // the run earns 8
-                savedWhileFull = s->flush();
+                s->flush();
+                savedWhileFull = s->waitIdle();
                 roomOnTheDiskAgain();
-                savedLater = s->flush();
+                s->flush();
+                savedLater = s->waitIdle();
             }
             std::printf("%d %d %d\n", seen, savedWhileFull, savedLater);
             std::fflush(stdout);

@@ -96,6 +96,12 @@ void expectHolds(const ProgressStore& s, const std::string& key, const Value& v)
     }
 }
 
+// The flush as a test needs it: handed over and then waited for; true when it is saved.
+bool save(ProgressStore& s) {
+    s.flush();
+    return s.waitIdle();
+}
+
 TEST_F(ProgressStoreTest, ValuesSurviveAReopen) {
     const std::vector<std::pair<std::string, Value>> entries = {
         {"unlock", 4200},
@@ -121,7 +127,7 @@ TEST_F(ProgressStoreTest, ValuesSurviveAReopen) {
         auto first = reopen();
         ASSERT_TRUE(first->persistent());
         for (const auto& [key, value] : entries) put(*first, key, value);
-        if (c.keepFirstOpen) ASSERT_TRUE(first->flush());
+        if (c.keepFirstOpen) ASSERT_TRUE(save(*first));
         else first.reset();
 
         auto second = reopen();
@@ -209,20 +215,20 @@ TEST_F(ProgressStoreTest, WipeReachesTheFile) {
 
 TEST_F(ProgressStoreTest, FlushCountsOnlyFlushesThatWrite) {
     auto s = reopen();
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
     EXPECT_EQ(s->flushCount(), 0u);
     s->setInt("unlock", 1);
     s->setFloat("sesseviye", 0.5f);
-    EXPECT_TRUE(s->flush());
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
+    EXPECT_TRUE(save(*s));
     EXPECT_EQ(s->flushCount(), 1u);
     // Behaviours store the same value every frame; that is no change.
     s->setInt("unlock", 1);
     s->setFloat("sesseviye", 0.5f);
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
     EXPECT_EQ(s->flushCount(), 1u);
     s->setInt("unlock", 2);
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
     EXPECT_EQ(s->flushCount(), 2u);
 }
 
@@ -231,7 +237,7 @@ TEST_F(ProgressStoreTest, OnlyCheckpointFillsTheMainFile) {
     // Far more than SQLite's automatic checkpoint threshold of 1000 pages.
     const std::string big(8 << 20, 'x');
     s->setString("big", big);
-    ASSERT_TRUE(s->flush());
+    ASSERT_TRUE(save(*s));
     const fs::path copy = dir_ / "copy.db";
     fs::copy_file(path_, copy);
     EXPECT_FALSE(ProgressStore::open(copy)->hasKey("big"));
@@ -281,7 +287,7 @@ TEST_F(ProgressStoreTest, DamagedFilesAreMovedAsideNeverOverwritten) {
         {"log whose database file is gone",
          [&] {
              auto s = storeWithProgress();
-             ASSERT_TRUE(s->flush());
+             ASSERT_TRUE(save(*s));
              const std::string log = readBytes(withSuffix(path_, "-wal"));
              ASSERT_FALSE(log.empty());
              s.reset();
@@ -380,7 +386,7 @@ TEST_F(ProgressStoreTest, StoreThatStartsFromMemoryWritesEverythingOnceThePathWo
     s->setString("sahnehafiza", "3");
     EXPECT_FALSE(s->flush());
     fs::remove(path_);
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
     EXPECT_TRUE(s->persistent());
     EXPECT_EQ(s->flushCount(), 1u);
     s.reset();
@@ -392,21 +398,21 @@ TEST_F(ProgressStoreTest, StoreThatStartsFromMemoryWritesEverythingOnceThePathWo
 TEST_F(ProgressStoreTest, FailedFlushKeepsItsChangesAndSaysSoOnce) {
     auto s = reopen();
     s->setInt("unlock", 300);
-    ASSERT_TRUE(s->flush());
+    ASSERT_TRUE(save(*s));
     {
         RawDb other(path_);
         other.exec("BEGIN IMMEDIATE");  // another writer holds the file
         s->deleteAll();
         s->setInt("inscore", 41);
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(s->flush());
-        EXPECT_FALSE(s->flush());
+        EXPECT_FALSE(save(*s));
+        EXPECT_FALSE(save(*s));
         const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find(path_.string()), std::string::npos) << said;
         other.exec("COMMIT");
     }
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
     EXPECT_EQ(s->flushCount(), 2u);
     s.reset();
     auto again = reopen();
@@ -417,10 +423,10 @@ TEST_F(ProgressStoreTest, FailedFlushKeepsItsChangesAndSaysSoOnce) {
 TEST_F(ProgressStoreTest, FileRemovedWhilePlayingIsWrittenAnew) {
     auto s = reopen();
     s->setInt("unlock", 10);
-    ASSERT_TRUE(s->flush());
+    ASSERT_TRUE(save(*s));
     fs::remove(path_);
     s->setInt("inscore", 4);
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
     s.reset();
     auto again = reopen();
     EXPECT_EQ(again->getInt("unlock"), 10);
