@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
     fs::create_directories(work);
 
     std::vector<double> flushes, upserts, checkpoints;
+    std::vector<double> behind;  // flushes handed over and not yet reported committed, at each hand-off
     long long done = 0;
     bool cut = false;
     {
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
             store->flush();
             const auto t1 = Clock::now();
             flushes.push_back(seconds(t0, t1));
+            behind.push_back(static_cast<double>(done + 1) - static_cast<double>(store->flushCount()));
 
             if (done % baselineEvery == 0) {
                 const auto b0 = Clock::now();
@@ -213,6 +215,9 @@ int main(int argc, char** argv) {
                 grouped(done).c_str(), f.median, f.p99, f.max);
     std::printf("one upsert in its own transaction, %s samples: median %.3f ms, p99 %.3f ms, max %.3f ms\n",
                 grouped(static_cast<long long>(upserts.size())).c_str(), b.median, b.p99, b.max);
+    const Stats lag = stats(behind);
+    std::printf("the writer's lag, in flushes not yet reported committed at a hand-off: median %.0f, p99 %.0f, max %.0f\n",
+                lag.median / 1e3, lag.p99 / 1e3, lag.max / 1e3);
     std::printf("checkpoint at a scene load (every %d frames), %s times: median %.3f ms, max %.3f ms\n",
                 kFramesPerScene, grouped(static_cast<long long>(checkpoints.size())).c_str(), c.median, c.max);
     if (cut) std::printf("stopped after %.0f s: %s of %s frames measured\n", budget, grouped(done).c_str(), grouped(frames).c_str());

@@ -55,7 +55,7 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& 
         say("cannot save to " + quoted(path) + " (" + a.reason + "); playing on from memory and trying again at each save");
     }
     store->writer_ = std::make_unique<StoreWriter>(path, std::move(a.database), store->entries_, failing);
-    store->refresh();
+    store->writer_->take(store->report_);
     return store;
 }
 
@@ -99,8 +99,8 @@ void ProgressStore::deleteAll() {
     wiped_ = wantsFile_;
 }
 
-void ProgressStore::refresh() {
-    if (!writer_ || !writer_->take(report_) || report_.rows.empty()) return;
+void ProgressStore::mergeRows() {
+    if (report_.rows.empty()) return;
     // A file opened during play held entries this run never saw; they stay unless it wiped since.
     if (!wiped_ && lastWipe_ <= report_.rowsThrough) {
         for (auto& [key, value] : report_.rows) entries_.try_emplace(std::move(key), std::move(value));
@@ -112,38 +112,51 @@ bool ProgressStore::flush() {
     if (!wantsFile_) return true;
     const bool changed = wiped_ || !dirty_.empty();
     if (!writer_) return !changed;  // keepOff_: nothing is ever written
-    refresh();
-    if (!changed) {
-        // Nothing waiting: no reason to reopen (and re-check) a file that could not be used.
-        if (handedOver_ == report_.saved) return true;
-        if (report_.unsaved) writer_->retry();
+    if (writer_->tryTake(report_)) mergeRows();
+    if (changed) {
+        StoreBatch batch;
+        batch.wipe = wiped_;
+        batch.last = ++handedOver_;
+        for (const std::string& key : dirty_) {
+            const auto entry = entries_.find(key);
+            if (entry != entries_.end()) batch.writes.emplace_hint(batch.writes.end(), key, entry->second);
+        }
+        if (wiped_) lastWipe_ = batch.last;
+        dirty_.clear();
+        wiped_ = false;
+        unsent_.mergeNewer(std::move(batch));
+    }
+    if (!unsent_.empty()) {
+        if (writer_->tryHandOff(unsent_)) unsent_ = StoreBatch{};
         return !report_.failing;
     }
-    StoreBatch batch;
-    batch.wipe = wiped_;
-    batch.last = ++handedOver_;
-    for (const std::string& key : dirty_) {
-        const auto entry = entries_.find(key);
-        if (entry != entries_.end()) batch.writes.emplace_hint(batch.writes.end(), key, entry->second);
-    }
-    if (wiped_) lastWipe_ = batch.last;
-    dirty_.clear();
-    wiped_ = false;
-    writer_->handOff(std::move(batch));
+    // Nothing waiting: no reason to reopen (and re-check) a file that could not be used.
+    if (handedOver_ == report_.saved) return true;
+    if (report_.unsaved) writer_->tryRetry();
     return !report_.failing;
+}
+
+void ProgressStore::handOverUnsent() {
+    if (unsent_.empty()) return;
+    writer_->handOff(std::move(unsent_));
+    unsent_ = StoreBatch{};
 }
 
 bool ProgressStore::waitIdle() {
     if (!writer_) return !wantsFile_ || (!wiped_ && dirty_.empty());
+    handOverUnsent();
     writer_->waitIdle();
-    refresh();
+    writer_->take(report_);
+    mergeRows();
     return !report_.unsaved;
 }
 
 void ProgressStore::checkpoint() {
     if (!writer_) return;
+    handOverUnsent();
     writer_->checkpoint();
-    refresh();
+    writer_->take(report_);
+    mergeRows();
 }
 
 }  // namespace engine

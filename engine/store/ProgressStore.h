@@ -80,7 +80,8 @@ public:
 
 private:
     void set(const std::string& key, Value value);
-    void refresh();  // takes the writer's latest report
+    void mergeRows();  // what a file opened during play held, from the latest report
+    void handOverUnsent();
 
     std::filesystem::path path_;
     bool wantsFile_ = false;
@@ -90,6 +91,7 @@ private:
     bool wiped_ = false;           // a wipe waits for the next flush
     std::uint64_t handedOver_ = 0; // flushes handed to the writer
     std::uint64_t lastWipe_ = 0;   // the flush that carried the latest wipe
+    StoreBatch unsent_;            // flushed while the writer held its queue: goes with the next flush
     std::unique_ptr<StoreWriter> writer_;
     StoreWriter::Report report_;
 };

@@ -36,29 +36,53 @@ void StoreWriter::handOff(StoreBatch batch) {
     wake_.notify_one();
 }
 
-void StoreWriter::retry() {
+bool StoreWriter::tryHandOff(StoreBatch& batch) {
     {
-        const std::lock_guard lock(mutex_);
+        const std::unique_lock lock(mutex_, std::try_to_lock);
+        if (!lock.owns_lock()) return false;
+        queue_.push_back(std::move(batch));
+    }
+    wake_.notify_one();
+    return true;
+}
+
+bool StoreWriter::tryRetry() {
+    {
+        const std::unique_lock lock(mutex_, std::try_to_lock);
+        if (!lock.owns_lock()) return false;
         retry_ = true;
     }
     wake_.notify_one();
+    return true;
 }
 
-bool StoreWriter::take(Report& out) {
+bool StoreWriter::tryTake(Report& out) {
     // Declared before the lock: the snapshot this replaces is freed after it is released.
-    std::shared_ptr<const StoreEntries> old = std::move(out.savedEntries);
+    std::shared_ptr<const StoreEntries> old = out.savedEntries;
+    const std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock() || out.version == report_.version) return false;
+    copyReport(out);
+    return true;
+}
+
+void StoreWriter::take(Report& out) {
+    std::shared_ptr<const StoreEntries> old = out.savedEntries;
     const std::lock_guard lock(mutex_);
-    out.savedEntries = report_.savedEntries;
-    if (out.version == report_.version) return false;
+    copyReport(out);
+}
+
+void StoreWriter::copyReport(Report& out) {
     out.version = report_.version;
     out.saved = report_.saved;
     out.failing = report_.failing;
     out.unsaved = report_.unsaved;
     out.connected = report_.connected;
-    out.rows = std::move(report_.rows);
-    report_.rows.clear();
-    out.rowsThrough = report_.rowsThrough;
-    return true;
+    out.savedEntries = report_.savedEntries;
+    if (!report_.rows.empty()) {
+        out.rows = std::move(report_.rows);
+        report_.rows.clear();
+        out.rowsThrough = report_.rowsThrough;
+    }
 }
 
 bool StoreWriter::idle() const {

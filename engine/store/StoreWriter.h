@@ -41,14 +41,19 @@ public:
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
-    // These return at once.
-    void handOff(StoreBatch batch);
-    void retry();  // tries the unsaved changes again
+    // For the frame: these never wait, not even for the writer to let go of its queue, and
+    // return false when they had to give up for now.
+    // Hands BATCH over (it is moved from only then).
+    bool tryHandOff(StoreBatch& batch);
+    // Tries the unsaved changes again.
+    bool tryRetry();
     // Copies the report into OUT when it has changed since OUT was taken; the rows move.
-    bool take(Report& out);
+    bool tryTake(Report& out);
 
-    // These wait: until everything handed over has been tried; and until then, and a
-    // checkpoint after it.
+    // These may wait for the writer's lock, or for the writer: until everything handed over has
+    // been tried; and until then, and a checkpoint after it.
+    void handOff(StoreBatch batch);
+    void take(Report& out);
     void waitIdle();
     void checkpoint();
 
@@ -58,7 +63,8 @@ private:
     bool attach();
     void checkpointNow();
     void reportFailure(const std::string& line);
-    bool idle() const;  // under mutex_
+    bool idle() const;              // under mutex_
+    void copyReport(Report& out);   // under mutex_
 
     // The writer thread's own.
     const std::filesystem::path path_;
