@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "bench/TableText.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> flushes, upserts, checkpoints;
     std::vector<double> behind;  // flushes handed over and not yet reported committed, at each hand-off
+    long preempted = 0;          // frames in which the system took the CPU away from this thread
     long long done = 0;
     bool cut = false;
     {
@@ -173,6 +175,8 @@ int main(int argc, char** argv) {
         int score = 0, unlock = 0;
         const auto start = Clock::now();
         for (; done < frames; ++done) {
+            rusage before{};
+            getrusage(RUSAGE_THREAD, &before);
             const auto t0 = Clock::now();
             for (int k = 0; k < kKillsPerFrame; ++k) {
                 score += 10;
@@ -188,6 +192,9 @@ int main(int argc, char** argv) {
             const auto t1 = Clock::now();
             flushes.push_back(seconds(t0, t1));
             behind.push_back(static_cast<double>(done + 1) - static_cast<double>(store->flushCount()));
+            rusage after{};
+            getrusage(RUSAGE_THREAD, &after);
+            preempted += after.ru_nivcsw != before.ru_nivcsw;
 
             if (done % baselineEvery == 0) {
                 const auto b0 = Clock::now();
@@ -218,6 +225,7 @@ int main(int argc, char** argv) {
     const Stats lag = stats(behind);
     std::printf("the writer's lag, in flushes not yet reported committed at a hand-off: median %.0f, p99 %.0f, max %.0f\n",
                 lag.median / 1e3, lag.p99 / 1e3, lag.max / 1e3);
+    std::printf("frames in which the system took the CPU away from the game's thread: %s\n", grouped(preempted).c_str());
     std::printf("checkpoint at a scene load (every %d frames), %s times: median %.3f ms, max %.3f ms\n",
                 kFramesPerScene, grouped(static_cast<long long>(checkpoints.size())).c_str(), c.median, c.max);
     if (cut) std::printf("stopped after %.0f s: %s of %s frames measured\n", budget, grouped(done).c_str(), grouped(frames).c_str());

@@ -1,5 +1,8 @@
 #include "engine/store/StoreWriter.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <system_error>
 
 #include "engine/store/StoreDatabase.h"
@@ -102,6 +105,12 @@ void StoreWriter::checkpoint() {
 }
 
 void StoreWriter::run() {
+#ifdef SCHED_BATCH
+    // Woken by the frame's hand-off, a normal thread often lands on the frame's own CPU and takes
+    // it away for its commit; a batch thread waits for a free one instead.
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
     for (;;) {
         std::vector<StoreBatch> batches;
         bool retry = false;
