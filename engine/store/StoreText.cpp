@@ -5,7 +5,7 @@
 
 namespace engine::store_text {
 
-void say(const std::string& line) { std::cerr << ("progress store: " + line + '\n') << std::flush; }
+void say(const std::string& line) { std::cerr << ("progress store: " + line + '\n'); }
 
 std::string printable(std::string_view text) {
     std::string out;
