@@ -3,9 +3,10 @@
 // Against it, in the same run and on the same disk: one upsert in its own transaction on a plain
 // SQLite database with the store's journal mode and sync level (WAL, synchronous FULL).
 //
-// Timed per frame: the 43 set calls plus ProgressStore::flush(); for the baseline, BEGIN
-// IMMEDIATE, one INSERT OR REPLACE and COMMIT with prepared statements. Every few thousand frames
-// a scene load checkpoints the store, as the game does; that is timed apart, not as a flush.
+// Timed per frame: the 43 set calls plus ProgressStore::flush(), which hands the changes to the
+// store's writer thread; for the baseline, BEGIN IMMEDIATE, one INSERT OR REPLACE and COMMIT with
+// prepared statements. Every few thousand frames a scene load checkpoints the store, as the game
+// does (waiting for the writer first); that is timed apart, not as a flush.
 //
 // Prints "ROW<tab>figure<tab>measured<tab>goal<tab>met" lines for bench/run and a detail line.
 #include <sqlite3.h>
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "bench/TableText.h"
@@ -161,6 +163,8 @@ int main(int argc, char** argv) {
     fs::create_directories(work);
 
     std::vector<double> flushes, upserts, checkpoints;
+    std::vector<double> behind;  // flushes handed over and not yet reported committed, at each hand-off
+    long preempted = 0;          // frames in which the system took the CPU away from this thread
     long long done = 0;
     bool cut = false;
     {
@@ -171,6 +175,8 @@ int main(int argc, char** argv) {
         int score = 0, unlock = 0;
         const auto start = Clock::now();
         for (; done < frames; ++done) {
+            rusage before{};
+            getrusage(RUSAGE_THREAD, &before);
             const auto t0 = Clock::now();
             for (int k = 0; k < kKillsPerFrame; ++k) {
                 score += 10;
@@ -185,6 +191,10 @@ int main(int argc, char** argv) {
             store->flush();
             const auto t1 = Clock::now();
             flushes.push_back(seconds(t0, t1));
+            behind.push_back(static_cast<double>(done + 1) - static_cast<double>(store->flushCount()));
+            rusage after{};
+            getrusage(RUSAGE_THREAD, &after);
+            preempted += after.ru_nivcsw != before.ru_nivcsw;
 
             if (done % baselineEvery == 0) {
                 const auto b0 = Clock::now();
@@ -202,7 +212,8 @@ int main(int argc, char** argv) {
                 break;
             }
         }
-        if (store->flushCount() != static_cast<std::uint64_t>(done)) fail("a flush wrote nothing or failed");
+        // The writer commits what the frames handed over; every one of them must have been saved.
+        if (!store->waitIdle() || store->flushCount() != static_cast<std::uint64_t>(done)) fail("a flush wrote nothing or failed");
     }
     fs::remove_all(work);
 
@@ -211,6 +222,10 @@ int main(int argc, char** argv) {
                 grouped(done).c_str(), f.median, f.p99, f.max);
     std::printf("one upsert in its own transaction, %s samples: median %.3f ms, p99 %.3f ms, max %.3f ms\n",
                 grouped(static_cast<long long>(upserts.size())).c_str(), b.median, b.p99, b.max);
+    const Stats lag = stats(behind);
+    std::printf("the writer's lag, in flushes not yet reported committed at a hand-off: median %.0f, p99 %.0f, max %.0f\n",
+                lag.median / 1e3, lag.p99 / 1e3, lag.max / 1e3);
+    std::printf("frames in which the system took the CPU away from the game's thread: %s\n", grouped(preempted).c_str());
     std::printf("checkpoint at a scene load (every %d frames), %s times: median %.3f ms, max %.3f ms\n",
                 kFramesPerScene, grouped(static_cast<long long>(checkpoints.size())).c_str(), c.median, c.max);
     if (cut) std::printf("stopped after %.0f s: %s of %s frames measured\n", budget, grouped(done).c_str(), grouped(frames).c_str());

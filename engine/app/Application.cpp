@@ -57,12 +57,12 @@ void Application::frame(float dt) {
 
 void Application::endOfFrame() {
     Runtime& rt = *runtime_;
-    // Logged after the commit returned: the store may be newer than the last line, never older.
+    // Logged once the writer reports the commit: the store may be newer than the last line, never older.
     const auto flush = [&rt] {
         const std::uint64_t before = rt.store().flushCount();
         rt.store().flush();
         if (rt.log.enabled() && rt.store().flushCount() != before)
-            rt.log.write("flush ", rt.store().flushCount(), " unlock ", rt.store().getInt("unlock"));
+            rt.log.write("flush ", rt.store().flushCount(), " unlock ", rt.store().savedInt("unlock"));
     };
     if (rt.scenes().hasCurrent()) rt.scene().destroyDue();
     if (rt.scenes().loadPending()) {

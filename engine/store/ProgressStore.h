@@ -7,10 +7,18 @@
 #include <string>
 #include <variant>
 
+#include "engine/store/StoreBatch.h"
+#include "engine/store/StoreWriter.h"
+
 namespace engine {
 
 // Everything the game keeps between runs: integer, float and text entries by key, read from an
-// in-memory copy and written to one SQLite table (WAL) when flushed.
+// in-memory copy and written to one SQLite table (WAL) by a writer thread of the store's own.
+//
+// Durability: a flush hands its changes over and returns at once; the writer commits them in
+// order, each commit synced to disk (synchronous=FULL) before it counts in flushCount(). A crash
+// or a power cut keeps every counted flush and loses at most the ones still on their way, a few
+// frames' worth while the disk keeps up; the file is never left half-written.
 class ProgressStore {
     struct Token {  // keeps construction to the factories below
         explicit Token() = default;
@@ -26,7 +34,7 @@ public:
     // A store that lives in memory only (tests, or when no path is wanted); its flush always
     // succeeds and writes nothing.
     static std::unique_ptr<ProgressStore> inMemory();
-    // Flushes and checkpoints.
+    // Flushes, waits for the writer to save everything, and checkpoints.
     ~ProgressStore();
 
     ProgressStore(Token, std::filesystem::path path, bool wantsFile);
@@ -44,47 +52,48 @@ public:
     void setString(const std::string& key, const std::string& value);
     // True when the key is present as any kind.
     bool hasKey(const std::string& key) const;
-    // The wipe: every entry goes, on disk at the next flush.
+    // The wipe: every entry goes, on disk with the next flush.
     void deleteAll();
 
-    // Writes every change since the last successful flush in one transaction (nothing when there
-    // is no change). On failure says so once per run of failures on stderr, keeps the changes
-    // and returns false; the next successful flush writes everything.
+    // Hands every change since the last flush to the writer (nothing when there is no change)
+    // and returns without waiting for the disk; with nothing new, changes that could not be
+    // saved are tried again. A failure is said once per run of failures on stderr and its
+    // changes are kept for the next try. False while saving fails, as last reported.
     bool flush();
-    // Moves the write-ahead log into the database file; for scene loads and exit, never per frame.
+    // Waits until the writer has tried everything handed to it; true when all of it is saved.
+    // For tests and tools: the game's frame never waits.
+    bool waitIdle();
+    // Waits for the writer, then moves the write-ahead log into the database file; for scene
+    // loads and exit, never per frame.
     void checkpoint();
-    // Successful flushes that wrote something.
-    std::uint64_t flushCount() const { return flushCount_; }
+    // Flushes that wrote something and are durably committed, as the writer last reported.
+    std::uint64_t flushCount() const { return report_.saved; }
+    // An entry as the file holds it after the commit that flushCount() counts.
+    int savedInt(const std::string& key, int fallback = 0) const;
     // False while playing from memory only.
-    bool persistent() const { return connection_ != nullptr; }
+    bool persistent() const { return report_.connected; }
     const std::filesystem::path& path() const { return path_; }
 
-    using Value = std::variant<int, float, std::string>;
+    using Value = StoreValue;
     // Every entry as it reads now, for dumps and tools.
     const std::map<std::string, Value>& entries() const { return entries_; }
 
 private:
-    struct Connection;  // the open database and its prepared statements
-    struct Attempt;     // the outcome of one try at opening the file
-
     void set(const std::string& key, Value value);
-    Attempt tryAttach() const;
-    Attempt attach() const;  // moves a damaged file aside and tries again
-    void lookReadOnly(Attempt& attempt) const;
-    bool attachLater();
-    bool writePending(std::string& reason);
-    void reportFailure(const std::string& line);
+    void mergeRows();  // what a file opened during play held, from the latest report
+    void handOverUnsent();
 
     std::filesystem::path path_;
     bool wantsFile_ = false;
-    std::unique_ptr<Connection> connection_;
-    std::map<std::string, Value> entries_;
-    std::set<std::string> dirty_;  // keys written since the last successful flush
-    bool wiped_ = false;           // a wipe is waiting for the next successful flush
-    bool failing_ = false;         // a failure has been reported and nothing has succeeded since
-    bool checkpointFailing_ = false;
-    bool keepOff_ = false;         // the file holds progress this run could not read: never write it
-    std::uint64_t flushCount_ = 0;
+    bool keepOff_ = false;  // the file holds progress this run could not read: never write it
+    StoreEntries entries_;
+    std::set<std::string> dirty_;  // keys written since the last flush
+    bool wiped_ = false;           // a wipe waits for the next flush
+    std::uint64_t handedOver_ = 0; // flushes handed to the writer
+    std::uint64_t lastWipe_ = 0;   // the flush that carried the latest wipe
+    StoreBatch unsent_;            // flushed while the writer held its queue: goes with the next flush
+    std::unique_ptr<StoreWriter> writer_;
+    StoreWriter::Report report_;
 };
 
 }  // namespace engine

@@ -183,6 +183,25 @@ void storeProgress(const fs::path& p, int unlock, int extraEntries = 0) {
     for (int i = 0; i < extraEntries; ++i) s->setString("note" + std::to_string(i), std::string(40, 'a' + i % 26));
 }
 
+// As a run killed after it committed: its commits still in the log, at least PAGES pages of
+// them, none folded into the database file. The balance stays as it was.
+void leaveLogOfKilledRun(const fs::path& p, int pages) {
+    const fs::path log = withSuffix(p, "-wal"), dbCopy = withSuffix(p, ".copy"), logCopy = withSuffix(p, ".copy-wal");
+    const std::uintmax_t size = 32 + static_cast<std::uintmax_t>(pages) * (24 + 4096);  // header, then frames
+    {
+        auto s = engine::ProgressStore::open(p);
+        for (int i = 0; !fs::exists(log) || fs::file_size(log) < size; ++i) {
+            s->setString("note" + std::to_string(i % 300), std::string(40, 'A' + i % 26));
+            s->flush();
+            ASSERT_TRUE(s->waitIdle());
+        }
+        fs::copy_file(p, dbCopy);
+        fs::copy_file(log, logCopy);
+    }
+    fs::rename(dbCopy, p);
+    fs::rename(logCopy, log);
+}
+
 std::string randomBytes(std::size_t n, unsigned seed) {
     std::mt19937 rng(seed);
     std::string s(n, '\0');
@@ -312,9 +331,15 @@ TEST(HostileStoreTest, GameStartsKeepsProgressAndSaysSoOnce) {
          90, HostileStore::After::Untouched, "playing on from memory"},
         {"disk full from the start", [](const fs::path& p) { storeProgress(p, 500); return std::nullopt; },
          500, HostileStore::After::Untouched, "cannot save", 1},
-        // The log's shared-memory index needs 32 KiB; a log of that size holds seven pages, a few
-        // commits when the score and the balance sit on leaf pages of their own.
-        {"disk that fills up while playing", [](const fs::path& p) { storeProgress(p, 500, 300); return std::nullopt; },
+        // The log's shared-memory index needs 32 KiB; a log of that size holds seven pages. The
+        // writer merges flushes that queue up, so the run may commit only a few times: the log
+        // a killed run left already holds five pages or more, and the run's second or third commit fills it.
+        {"disk that fills up while playing",
+         [](const fs::path& p) {
+             storeProgress(p, 500, 300);
+             leaveLogOfKilledRun(p, 5);
+             return std::nullopt;
+         },
          500, HostileStore::After::Holds, "could not save", 32 * 1024},
         {"text entry where an integer is expected",
          [](const fs::path& p) {
@@ -413,7 +438,8 @@ TEST(HostileStoreTest, RoomAgainLaterKeepsProgressTheRunCouldNotWriteTo) {
              s->setInt("unlock", 100);
              s->flush();
              s->setInt("unlock", 500);
-             ASSERT_TRUE(s->flush());
+             s->flush();
+             ASSERT_TRUE(s->waitIdle());
              fs::copy_file(running, p);
              fs::copy_file(withSuffix(running, "-wal"), withSuffix(p, "-wal"));
          }},
@@ -432,9 +458,11 @@ TEST(HostileStoreTest, RoomAgainLaterKeepsProgressTheRunCouldNotWriteTo) {
                 auto s = engine::ProgressStore::open(store);
                 seen = s->getInt("unlock");
                 s->setInt("unlock", seen + 8);  // the run earns 8
-                savedWhileFull = s->flush();
+                s->flush();
+                savedWhileFull = s->waitIdle();
                 roomOnTheDiskAgain();
-                savedLater = s->flush();
+                s->flush();
+                savedLater = s->waitIdle();
             }
             std::printf("%d %d %d\n", seen, savedWhileFull, savedLater);
             std::fflush(stdout);
@@ -453,6 +481,54 @@ TEST(HostileStoreTest, RoomAgainLaterKeepsProgressTheRunCouldNotWriteTo) {
         std::printf("[hostile store] full disk, then room (%s): the run read %d, the file holds %lld afterwards\n",
                     c.name, seen, now.unlock.value_or(-1));
     }
+}
+
+// The disk fills up while the writer still has flushes queued: the flushes that fail stay queued
+// with those behind them, and once there is room again the last value of every key is saved.
+TEST(HostileStoreTest, DiskFullWhileTheWriterIsBusyLosesNoFlush) {
+    TempDir dir;
+    const fs::path store = dir / "progress.db";
+    constexpr int kFrames = 400, kFullAt = 100, kRoomAt = 300;
+    const Finished run = runInChild([&store] {
+        std::uint64_t saved = 0;
+        bool savedWhileFull = true, savedLater = false;
+        {
+            auto s = engine::ProgressStore::open(store);
+            for (int frame = 0; frame < kFrames; ++frame) {
+                // A fresh page of text each frame, so that every commit grows the log.
+                s->setString("note", std::string(3000, static_cast<char>('a' + frame % 26)));
+                s->setInt("unlock", frame);
+                s->flush();
+                if (frame == kFullAt) fillTheDisk(static_cast<rlim_t>(fs::file_size(withSuffix(store, "-wal"))));
+                if (frame == kRoomAt) {
+                    savedWhileFull = s->waitIdle();
+                    roomOnTheDiskAgain();
+                }
+            }
+            savedLater = s->waitIdle();
+            saved = s->flushCount();
+        }
+        std::printf("%d %d %llu\n", savedWhileFull, savedLater, static_cast<unsigned long long>(saved));
+        std::fflush(stdout);
+        _exit(0);
+    });
+    ASSERT_TRUE(run.exited && run.code == 0) << run.err;
+    int savedWhileFull = -1, savedLater = -1;
+    unsigned long long saved = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str(), "%d %d %llu", &savedWhileFull, &savedLater, &saved), 3) << run.out;
+    EXPECT_FALSE(savedWhileFull);
+    EXPECT_TRUE(savedLater) << run.err;
+    EXPECT_EQ(saved, static_cast<unsigned long long>(kFrames));
+    // One line for the failure, one for the recovery.
+    const auto said = linesOf(run.err);
+    ASSERT_EQ(said.size(), 2u) << run.err;
+    EXPECT_NE(said[0].find("could not save"), std::string::npos) << said[0];
+    EXPECT_NE(said[1].find("again"), std::string::npos) << said[1];
+    const StoreFile now = lookInside(store);
+    EXPECT_EQ(now.integrity, "ok");
+    EXPECT_EQ(now.unlock, kFrames - 1);
+    std::printf("[hostile store] disk full from flush %d to %d with the writer busy: %s, then %llu flushes saved\n",
+                kFullAt, kRoomAt, run.err.empty() ? "-" : said[0].c_str(), saved);
 }
 
 // ---------------------------------------------------------------------------------------------

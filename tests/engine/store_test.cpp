@@ -1,4 +1,5 @@
 #include "engine/store/ProgressStore.h"
+#include "engine/store/StoreBatch.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -96,6 +97,12 @@ void expectHolds(const ProgressStore& s, const std::string& key, const Value& v)
     }
 }
 
+// The flush as a test needs it: handed over and then waited for; true when it is saved.
+bool save(ProgressStore& s) {
+    s.flush();
+    return s.waitIdle();
+}
+
 TEST_F(ProgressStoreTest, ValuesSurviveAReopen) {
     const std::vector<std::pair<std::string, Value>> entries = {
         {"unlock", 4200},
@@ -121,7 +128,7 @@ TEST_F(ProgressStoreTest, ValuesSurviveAReopen) {
         auto first = reopen();
         ASSERT_TRUE(first->persistent());
         for (const auto& [key, value] : entries) put(*first, key, value);
-        if (c.keepFirstOpen) ASSERT_TRUE(first->flush());
+        if (c.keepFirstOpen) ASSERT_TRUE(save(*first));
         else first.reset();
 
         auto second = reopen();
@@ -209,21 +216,138 @@ TEST_F(ProgressStoreTest, WipeReachesTheFile) {
 
 TEST_F(ProgressStoreTest, FlushCountsOnlyFlushesThatWrite) {
     auto s = reopen();
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
     EXPECT_EQ(s->flushCount(), 0u);
     s->setInt("unlock", 1);
     s->setFloat("sesseviye", 0.5f);
-    EXPECT_TRUE(s->flush());
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
+    EXPECT_TRUE(save(*s));
     EXPECT_EQ(s->flushCount(), 1u);
     // Behaviours store the same value every frame; that is no change.
     s->setInt("unlock", 1);
     s->setFloat("sesseviye", 0.5f);
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
     EXPECT_EQ(s->flushCount(), 1u);
     s->setInt("unlock", 2);
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
     EXPECT_EQ(s->flushCount(), 2u);
+}
+
+TEST(StoreBatchTest, MergingKeepsTheLastValuePerKeyAndTheWipesPlace) {
+    using engine::StoreBatch;
+    using engine::StoreEntries;
+    struct Case {
+        const char* name;
+        StoreBatch older, newer;
+        StoreBatch merged;
+    };
+    const std::vector<Case> cases = {
+        {"later value wins", {false, {{"a", 1}, {"b", 1}}, 1}, {false, {{"a", 2}}, 2}, {false, {{"a", 2}, {"b", 1}}, 2}},
+        {"a wipe after writes drops them", {false, {{"a", 1}}, 3}, {true, {{"c", 3}}, 5}, {true, {{"c", 3}}, 5}},
+        {"writes after a wipe stay after it", {true, {{"a", 1}}, 1}, {false, {{"b", 2}}, 2}, {true, {{"a", 1}, {"b", 2}}, 2}},
+        {"a kind replaces another", {false, {{"a", 1}}, 1}, {false, {{"a", std::string("x")}}, 2}, {false, {{"a", std::string("x")}}, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreBatch merged = c.older;
+        merged.mergeNewer(StoreBatch(c.newer));
+        EXPECT_EQ(merged.wipe, c.merged.wipe);
+        EXPECT_EQ(merged.writes, c.merged.writes);
+        EXPECT_EQ(merged.last, c.merged.last);
+        // Written at once, the merged batch leaves what the two leave one after the other.
+        StoreEntries oneByOne = {{"z", 9}, {"a", 0}}, atOnce = oneByOne;
+        c.older.applyTo(oneByOne);
+        c.newer.applyTo(oneByOne);
+        merged.applyTo(atOnce);
+        EXPECT_EQ(atOnce, oneByOne);
+    }
+}
+
+TEST_F(ProgressStoreTest, FlushesKeepTheirOrderAcrossAWipeWhileTheWriterIsHeldUp) {
+    constexpr int kMany = 200;
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "another writer holds the file" : "the writer keeps up");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        auto s = reopen();
+        std::optional<RawDb> other;
+        if (held) {
+            other.emplace(path_);
+            other->exec("BEGIN IMMEDIATE");  // every commit fails until it ends; the batches pile up
+            ::testing::internal::CaptureStderr();
+        }
+        s->setInt("a", 1);
+        s->setInt("b", 1);
+        s->flush();
+        s->setInt("a", 2);
+        s->flush();
+        s->deleteAll();
+        s->setInt("c", 3);
+        s->flush();
+        s->setInt("b", 4);
+        s->flush();
+        for (int i = 0; i < kMany; ++i) {
+            s->setInt("n", i);
+            s->flush();
+        }
+        if (held) {
+            EXPECT_FALSE(s->waitIdle());
+            EXPECT_EQ(s->flushCount(), 0u);
+            other->exec("COMMIT");
+            EXPECT_TRUE(save(*s));
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;  // the failure, the recovery
+        }
+        EXPECT_TRUE(s->waitIdle());
+        EXPECT_EQ(s->flushCount(), 4u + kMany);
+        EXPECT_EQ(s->savedInt("b"), 4);
+        s.reset();
+        auto again = reopen();
+        EXPECT_FALSE(again->hasKey("a"));
+        EXPECT_EQ(again->getInt("b"), 4);
+        EXPECT_EQ(again->getInt("c"), 3);
+        EXPECT_EQ(again->getInt("n"), kMany - 1);
+    }
+}
+
+TEST_F(ProgressStoreTest, DestructorSavesWhatIsStillQueued) {
+    constexpr int kMany = 300;
+    for (const bool heldAtClose : {false, true}) {
+        SCOPED_TRACE(heldAtClose ? "another writer holds the file at close" : "free file");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        auto s = reopen();
+        s->setInt("unlock", -1);
+        ASSERT_TRUE(save(*s));
+        std::optional<RawDb> other;
+        if (heldAtClose) {
+            other.emplace(path_);
+            other->exec("BEGIN IMMEDIATE");
+        }
+        for (int i = 0; i < kMany; ++i) {
+            if (i == kMany / 2) {
+                s->deleteAll();
+                s->setString("after", "wipe");
+            }
+            s->setInt(i < kMany / 2 ? "before" : "unlock", i);
+            s->flush();
+        }
+        ::testing::internal::CaptureStderr();
+        s.reset();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (heldAtClose) other->exec("COMMIT");
+        auto again = reopen();
+        if (heldAtClose) {
+            EXPECT_NE(said.find("closing with changes that could not be saved"), std::string::npos) << said;
+            EXPECT_EQ(again->getInt("unlock"), -1);
+            EXPECT_FALSE(again->hasKey("after"));
+        } else {
+            EXPECT_TRUE(said.empty()) << said;
+            EXPECT_EQ(again->getInt("unlock"), kMany - 1);
+            EXPECT_EQ(again->getString("after"), "wipe");
+            EXPECT_FALSE(again->hasKey("before"));
+        }
+    }
 }
 
 TEST_F(ProgressStoreTest, OnlyCheckpointFillsTheMainFile) {
@@ -231,7 +355,7 @@ TEST_F(ProgressStoreTest, OnlyCheckpointFillsTheMainFile) {
     // Far more than SQLite's automatic checkpoint threshold of 1000 pages.
     const std::string big(8 << 20, 'x');
     s->setString("big", big);
-    ASSERT_TRUE(s->flush());
+    ASSERT_TRUE(save(*s));
     const fs::path copy = dir_ / "copy.db";
     fs::copy_file(path_, copy);
     EXPECT_FALSE(ProgressStore::open(copy)->hasKey("big"));
@@ -281,7 +405,7 @@ TEST_F(ProgressStoreTest, DamagedFilesAreMovedAsideNeverOverwritten) {
         {"log whose database file is gone",
          [&] {
              auto s = storeWithProgress();
-             ASSERT_TRUE(s->flush());
+             ASSERT_TRUE(save(*s));
              const std::string log = readBytes(withSuffix(path_, "-wal"));
              ASSERT_FALSE(log.empty());
              s.reset();
@@ -380,7 +504,7 @@ TEST_F(ProgressStoreTest, StoreThatStartsFromMemoryWritesEverythingOnceThePathWo
     s->setString("sahnehafiza", "3");
     EXPECT_FALSE(s->flush());
     fs::remove(path_);
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
     EXPECT_TRUE(s->persistent());
     EXPECT_EQ(s->flushCount(), 1u);
     s.reset();
@@ -392,21 +516,21 @@ TEST_F(ProgressStoreTest, StoreThatStartsFromMemoryWritesEverythingOnceThePathWo
 TEST_F(ProgressStoreTest, FailedFlushKeepsItsChangesAndSaysSoOnce) {
     auto s = reopen();
     s->setInt("unlock", 300);
-    ASSERT_TRUE(s->flush());
+    ASSERT_TRUE(save(*s));
     {
         RawDb other(path_);
         other.exec("BEGIN IMMEDIATE");  // another writer holds the file
         s->deleteAll();
         s->setInt("inscore", 41);
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(s->flush());
-        EXPECT_FALSE(s->flush());
+        EXPECT_FALSE(save(*s));
+        EXPECT_FALSE(save(*s));
         const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find(path_.string()), std::string::npos) << said;
         other.exec("COMMIT");
     }
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
     EXPECT_EQ(s->flushCount(), 2u);
     s.reset();
     auto again = reopen();
@@ -417,10 +541,10 @@ TEST_F(ProgressStoreTest, FailedFlushKeepsItsChangesAndSaysSoOnce) {
 TEST_F(ProgressStoreTest, FileRemovedWhilePlayingIsWrittenAnew) {
     auto s = reopen();
     s->setInt("unlock", 10);
-    ASSERT_TRUE(s->flush());
+    ASSERT_TRUE(save(*s));
     fs::remove(path_);
     s->setInt("inscore", 4);
-    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(save(*s));
     s.reset();
     auto again = reopen();
     EXPECT_EQ(again->getInt("unlock"), 10);

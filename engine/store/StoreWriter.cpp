@@ -1,0 +1,216 @@
+#include "engine/store/StoreWriter.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <system_error>
+
+#include "engine/store/StoreDatabase.h"
+#include "engine/store/StoreText.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+using store_text::quoted;
+using store_text::say;
+
+StoreWriter::StoreWriter(fs::path path, std::unique_ptr<StoreDatabase> database, StoreEntries known, bool failing)
+    : path_(std::move(path)), database_(std::move(database)), known_(std::move(known)), failing_(failing) {
+    report_.version = 1;
+    report_.failing = failing_;
+    report_.connected = database_ != nullptr;
+    report_.savedEntries = std::make_shared<const StoreEntries>(database_ ? known_ : StoreEntries{});
+    thread_ = std::thread(&StoreWriter::run, this);
+}
+
+StoreWriter::~StoreWriter() {
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void StoreWriter::handOff(StoreBatch batch) {
+    {
+        const std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(batch));
+    }
+    wake_.notify_one();
+}
+
+bool StoreWriter::tryHandOff(StoreBatch& batch) {
+    {
+        const std::unique_lock lock(mutex_, std::try_to_lock);
+        if (!lock.owns_lock()) return false;
+        queue_.push_back(std::move(batch));
+    }
+    wake_.notify_one();
+    return true;
+}
+
+bool StoreWriter::tryRetry() {
+    {
+        const std::unique_lock lock(mutex_, std::try_to_lock);
+        if (!lock.owns_lock()) return false;
+        retry_ = true;
+    }
+    wake_.notify_one();
+    return true;
+}
+
+bool StoreWriter::tryTake(Report& out) {
+    // Declared before the lock: the snapshot this replaces is freed after it is released.
+    std::shared_ptr<const StoreEntries> old = out.savedEntries;
+    const std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock() || out.version == report_.version) return false;
+    copyReport(out);
+    return true;
+}
+
+void StoreWriter::take(Report& out) {
+    std::shared_ptr<const StoreEntries> old = out.savedEntries;
+    const std::lock_guard lock(mutex_);
+    copyReport(out);
+}
+
+void StoreWriter::copyReport(Report& out) {
+    out.version = report_.version;
+    out.saved = report_.saved;
+    out.failing = report_.failing;
+    out.unsaved = report_.unsaved;
+    out.connected = report_.connected;
+    out.savedEntries = report_.savedEntries;
+    if (!report_.rows.empty()) {
+        out.rows = std::move(report_.rows);
+        report_.rows.clear();
+        out.rowsThrough = report_.rowsThrough;
+    }
+}
+
+bool StoreWriter::idle() const {
+    return queue_.empty() && !retry_ && !busy_ && checkpointsDone_ == checkpointsAsked_;
+}
+
+void StoreWriter::waitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return idle(); });
+}
+
+void StoreWriter::checkpoint() {
+    std::unique_lock lock(mutex_);
+    ++checkpointsAsked_;
+    wake_.notify_one();
+    idle_.wait(lock, [this] { return idle(); });
+}
+
+void StoreWriter::run() {
+#ifdef SCHED_BATCH
+    // Woken by the frame's hand-off, a normal thread often lands on the frame's own CPU and takes
+    // it away for its commit; a batch thread waits for a free one instead.
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
+    for (;;) {
+        std::vector<StoreBatch> batches;
+        bool retry = false;
+        std::uint64_t checkpoints = 0;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !idle(); });
+            if (idle()) break;  // stopping, with nothing left to do
+            batches.swap(queue_);
+            retry = std::exchange(retry_, false);
+            checkpoints = checkpointsAsked_;
+            busy_ = true;
+        }
+        const std::uint64_t savedBefore = saved_;
+        for (StoreBatch& batch : batches) {
+            batch.applyTo(known_);
+            pending_.mergeNewer(std::move(batch));
+        }
+        // Only new changes or a retry try again: a failing file is not reopened for nothing.
+        if (!pending_.empty() && (retry || !batches.empty())) save();
+        if (checkpoints != checkpointsDone_) checkpointNow();
+        std::shared_ptr<const StoreEntries> snapshot;
+        if (saved_ != savedBefore) snapshot = std::make_shared<const StoreEntries>(known_);
+        {
+            const std::lock_guard lock(mutex_);
+            ++report_.version;
+            report_.saved = saved_;
+            report_.failing = failing_;
+            report_.unsaved = !pending_.empty();
+            report_.connected = database_ != nullptr;
+            if (snapshot) std::swap(report_.savedEntries, snapshot);  // the old one goes after the lock
+            if (!foundRows_.empty()) {
+                report_.rows = std::move(foundRows_);
+                foundRows_.clear();
+                report_.rowsThrough = foundThrough_;
+            }
+            busy_ = false;
+            checkpointsDone_ = checkpoints;
+        }
+        idle_.notify_all();
+    }
+    // Closing folds the log into the file; that, too, belongs to this thread.
+    database_.reset();
+}
+
+void StoreWriter::save() {
+    std::error_code ec;
+    if (database_ && fs::status(path_, ec).type() == fs::file_type::not_found) {
+        // SQLite refuses to write to a file that has been removed; start a new one.
+        say(quoted(path_) + " has disappeared; writing everything to a new one");
+        database_.reset();
+    }
+    if (!database_ && !attach()) return;
+    std::string reason;
+    if (!database_->write(pending_, reason)) {
+        reportFailure("could not save to " + quoted(path_) + " (" + reason + "); keeping the changes and trying again");
+        return;
+    }
+    saved_ = pending_.last;
+    pending_ = StoreBatch{};
+    if (failing_) {
+        say("saving to " + quoted(path_) + " again");
+        failing_ = false;
+    }
+}
+
+bool StoreWriter::attach() {
+    StoreDatabase::Attempt a = StoreDatabase::attach(path_);
+    if (a.outcome != StoreDatabase::Attempt::Outcome::Ready) {
+        reportFailure("cannot save to " + quoted(path_) + " (" + a.reason + "); playing on from memory");
+        return false;
+    }
+    for (const std::string& note : a.notes) say(note);
+    database_ = std::move(a.database);
+    // The file may hold entries this run never saw; they stay unless the player wiped since.
+    if (!pending_.wipe && !a.rows.empty()) {
+        for (const auto& [key, value] : a.rows) known_.try_emplace(key, value);
+        foundRows_ = std::move(a.rows);
+        foundThrough_ = pending_.last;
+    }
+    // Nothing this run handed over is in this file yet.
+    pending_.writes = known_;
+    return true;
+}
+
+void StoreWriter::checkpointNow() {
+    if (!database_) return;
+    std::string reason;
+    if (database_->checkpoint(reason)) {
+        checkpointFailing_ = false;
+        return;
+    }
+    if (!checkpointFailing_) say("could not checkpoint " + quoted(path_) + " (" + reason + ")");
+    checkpointFailing_ = true;
+}
+
+void StoreWriter::reportFailure(const std::string& line) {
+    if (failing_) return;
+    say(line);
+    failing_ = true;
+}
+
+}  // namespace engine
