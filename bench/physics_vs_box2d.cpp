@@ -287,20 +287,24 @@ int main(int argc, char** argv) {
     bool smoke = false;
     int profile = 0;
     bool wideProfile = false;
+    int profileSteps = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--smoke") {
             smoke = true;
         } else if (arg.rfind("--profile=", 0) == 0) {
             profile = std::stoi(arg.substr(10));
+        } else if (arg.rfind("--steps=", 0) == 0) {
+            profileSteps = std::stoi(arg.substr(8));
         } else if (arg.rfind("--profile-wide=", 0) == 0) {
             profile = std::stoi(arg.substr(15));
             wideProfile = true;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--smoke | --profile=N | --profile-wide=N]\n"
+                         "usage: %s [--smoke | --profile=N | --profile-wide=N] [--steps=K]\n"
                          "  --profile=N       the engine side alone, N bodies in 40x80, for a profiler\n"
-                         "  --profile-wide=N  the same at the density of 1,000 bodies in 40x80\n",
+                         "  --profile-wide=N  the same at the density of 1,000 bodies in 40x80\n"
+                         "  --steps=K         profiled steps (default: 20 million body-steps)\n",
                          argv[0]);
             return 2;
         }
@@ -312,7 +316,7 @@ int main(int argc, char** argv) {
         std::vector<double> times;
         for (int i = 0; i < 30; ++i) engine.step();
         // A fixed count, so that runs compare under perf stat too.
-        const int steps = std::max(100, 20000000 / profile);
+        const int steps = profileSteps > 0 ? profileSteps : std::max(100, 20000000 / profile);
         for (int i = 0; i < steps; ++i) times.push_back(engine.step());
         std::printf("engine alone, %d bodies in %.0fx%.0f: median %.4f ms over %zu steps\n", profile,
                     2 * arena.halfWidth, 2 * arena.halfLength, median(times) * 1e3, times.size());

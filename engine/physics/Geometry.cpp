@@ -123,10 +123,14 @@ std::optional<float> rayDistance(const Volume& v, glm::vec3 origin, glm::vec3 di
     return tmin;
 }
 
-Aabb bounds(const Volume& v) {
-    if (!v.box) return {v.center - glm::vec3(v.radius), v.center + glm::vec3(v.radius)};
+glm::vec3 boundsHalf(const Volume& v) {
+    if (!v.box) return glm::vec3(v.radius);
     const glm::mat3 m = glm::mat3_cast(v.rotation);
-    const glm::vec3 e = glm::abs(m[0]) * v.half.x + glm::abs(m[1]) * v.half.y + glm::abs(m[2]) * v.half.z;
+    return glm::abs(m[0]) * v.half.x + glm::abs(m[1]) * v.half.y + glm::abs(m[2]) * v.half.z;
+}
+
+Aabb bounds(const Volume& v) {
+    const glm::vec3 e = boundsHalf(v);
     return {v.center - e, v.center + e};
 }
 

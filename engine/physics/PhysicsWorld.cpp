@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -43,24 +42,6 @@ collide::Aabb merge(const collide::Aabb& a, const collide::Aabb& b) {
     return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
 
-// Radix sort on a 64-bit key, a byte a pass; bytes that every key shares (the high bytes of
-// small stamps) cost no pass. A crowd has tens of thousands of pairs to sort every frame.
-template <class T>
-void sortByKey(std::vector<T>& v, std::vector<T>& scratch) {
-    std::array<std::array<std::uint32_t, 256>, 8> counts{};
-    for (const T& x : v)
-        for (int d = 0; d < 8; ++d) ++counts[static_cast<std::size_t>(d)][(x.key >> (8 * d)) & 0xFF];
-    scratch.resize(v.size());
-    for (int d = 0; d < 8; ++d) {
-        auto& count = counts[static_cast<std::size_t>(d)];
-        if (std::find(count.begin(), count.end(), v.size()) != count.end()) continue;
-        std::uint32_t sum = 0;
-        for (auto& c : count) sum += std::exchange(c, sum);
-        for (const T& x : v) scratch[count[(x.key >> (8 * d)) & 0xFF]++] = x;
-        v.swap(scratch);
-    }
-}
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -68,6 +49,16 @@ struct PhysicsWorld::Impl {
         Trigger* trigger = nullptr;  // null: a free slot
         std::uint32_t stamp = 0;     // renewed whenever its overlaps are dropped; 0 is never used
         bool hasLast = false;        // took part in the last step, which left it at `last`
+        // What trigger->body() said, kept while it cannot change: a body on its own object
+        // leaves with that object, and a root object gains one only through add(Body&).
+        bool bodyKnown = false;
+        bool ownBody = false;
+        Body* body = nullptr;
+        std::uint32_t bodySlot = kNoSlot;
+        // Which components of its object are behaviours, for the first `sorted` of them (at
+        // most 64): components are only ever appended, so the answer holds.
+        std::uint16_t sorted = 0;
+        std::uint64_t behaviours = 0;
         Pose last;
     };
     // A volume taking part in the current step.
@@ -76,15 +67,23 @@ struct PhysicsWorld::Impl {
         const Body* body;
         std::uint32_t slot;
         std::uint32_t stamp;
-        collide::Aabb swept;
+        // Slot of the body whose integrated pose is its pose (its own, on a root object, centred
+        // on it); kNoSlot: read from its transform.
+        std::uint32_t follows;
         bool jumped;  // moved by a behaviour since the last step: its start pose is tested too
         float thinnest;
         float reach;
+        glm::vec3 boundsHalf;   // of its bounds at the start rotation
+        collide::Aabb swept;
         collide::Volume shape;  // as at the start of the step
     };
     struct Pair {
         std::uint64_t key;  // (lower stamp, higher stamp): sorting by it orders pairs by creation
         std::uint32_t a, b;  // slots of the lower and the higher stamp
+    };
+    // Where the pairs of one lower slot lie in the sorted overlap list.
+    struct Run {
+        std::uint32_t begin = 0, end = 0;
     };
     struct Event {
         ObjectHandle a, b;
@@ -93,22 +92,26 @@ struct PhysicsWorld::Impl {
         bool enter;
     };
 
-    std::vector<Body*> bodies;
+    std::vector<Body*> bodies;  // by slot; null: a free slot
+    std::vector<std::uint32_t> freeBodySlots;
     std::vector<Proxy> proxies;
     std::vector<std::uint32_t> freeSlots;
     std::size_t triggerCount = 0;
     std::uint32_t nextStamp = 1;
     std::vector<Pair> overlaps;  // after the last step, sorted by key
+    std::vector<Run> runs;       // by slot, into overlaps
     std::vector<Event> events;
 
     // Scratch of one step, kept for its capacity.
     std::vector<Active> active;
     std::vector<Pose> poses;  // (sub-steps + 1) per active volume
     std::size_t stride = 1;
+    std::vector<Pose> bodyPoses;  // by body slot, after the latest sub-step
     std::vector<collide::Rect> rects;
     std::vector<collide::IndexPair> candidates;
+    std::vector<std::uint8_t> kept;  // by place in overlaps: still touching
+    std::vector<Pair> entered;
     std::vector<Pair> current;
-    std::vector<Pair> sortScratch;
     std::vector<Event> delivering;
     collide::GridBroadphase grid;
 
@@ -123,15 +126,29 @@ struct PhysicsWorld::Impl {
         return live(p.a, static_cast<std::uint32_t>(p.key >> 32)) && live(p.b, static_cast<std::uint32_t>(p.key));
     }
 
+    const Body* bodyOf(Proxy& p, const GameObject& o);
     void gather(int subSteps);
     void integrate(float h);
     void capture(std::size_t s);
     void findOverlaps();
     bool touched(std::size_t i, std::size_t j);
+    bool wasTouching(const Pair& p);
     void queueEvents();
     void remember();
     void deliver(Trigger& self, std::uint32_t stamp, Trigger& other, bool enter);
+    std::uint64_t behavioursOf(std::uint32_t slot, const GameObject& o);
 };
+
+const Body* PhysicsWorld::Impl::bodyOf(Proxy& p, const GameObject& o) {
+    // A body found on a parent may change with any reparenting: asked again every step.
+    if (!p.bodyKnown || (!p.ownBody && (p.body || o.parent()))) {
+        p.body = p.trigger->body();
+        p.ownBody = p.body && &p.body->gameObject() == &o;
+        p.bodySlot = p.ownBody ? p.body->slot : kNoSlot;
+        p.bodyKnown = true;
+    }
+    return p.body;
+}
 
 void PhysicsWorld::Impl::gather(int subSteps) {
     stride = static_cast<std::size_t>(subSteps) + 1;
@@ -144,31 +161,46 @@ void PhysicsWorld::Impl::gather(int subSteps) {
             p.hasLast = false;
             continue;
         }
+        const GameObject& o = t.gameObject();
+        const Body* body = bodyOf(p, o);
         const collide::Volume v = collide::volumeOf(t);
         if (!finite(v.center) || !finite(v.half) || !std::isfinite(v.radius)) {
             p.hasLast = false;
             continue;
         }
         const bool jumped = !p.hasLast || p.last.center != v.center || p.last.rotation != v.rotation;
-        active.push_back({&t.gameObject(), t.body(), slot, p.stamp, collide::bounds(v), jumped, collide::thinnestHalf(v),
-                          collide::reach(v), v});
+        const std::uint32_t follows =
+            p.bodySlot != kNoSlot && !o.parent() && t.center == glm::vec3(0.0f) ? p.bodySlot : kNoSlot;
+        const glm::vec3 e = collide::boundsHalf(v);
+        active.push_back({&o, body, slot, p.stamp, follows, jumped, collide::thinnestHalf(v), collide::reach(v), e,
+                          {v.center - e, v.center + e}, v});
     }
     poses.resize(active.size() * stride);
     for (std::size_t i = 0; i < active.size(); ++i) pose(i, 0) = {active[i].shape.center, active[i].shape.rotation};
+    bodyPoses.resize(bodies.size());
 }
 
 void PhysicsWorld::Impl::integrate(float h) {
-    for (Body* b : bodies) {
-        if (b->kinematic || !b->gameObject().activeInHierarchy()) continue;
-        const float m = b->mass > 0.0f ? b->mass : 1.0f;
-        b->velocity += b->force / m * h;
-        b->velocity *= std::max(0.0f, 1.0f - b->drag * h);
-        b->angularVelocity += b->torque / m * h;
-        b->angularVelocity *= std::max(0.0f, 1.0f - b->angularDrag * h);
-        Transform& t = b->transform();
-        if (b->velocity != glm::vec3(0.0f)) t.setPosition(t.position() + b->velocity * h);
-        const float w = glm::length(b->angularVelocity);
-        if (w > 0.0f) t.setRotation(glm::angleAxis(w * h, b->angularVelocity / w) * t.rotation());
+    for (std::uint32_t slot = 0; slot < bodies.size(); ++slot) {
+        Body* b = bodies[slot];
+        if (!b) continue;
+        GameObject& o = b->gameObject();
+        if (!o.activeInHierarchy()) continue;
+        Transform& t = o.transform();
+        if (!b->kinematic) {
+            // Terms that cannot change anything are skipped: most bodies just drift.
+            const glm::vec3 zero(0.0f);
+            const float m = b->mass > 0.0f ? b->mass : 1.0f;
+            if (b->force != zero) b->velocity += b->force / m * h;
+            if (b->drag != 0.0f) b->velocity *= std::max(0.0f, 1.0f - b->drag * h);
+            if (b->torque != zero) b->angularVelocity += b->torque / m * h;
+            if (b->angularVelocity != zero) b->angularVelocity *= std::max(0.0f, 1.0f - b->angularDrag * h);
+            if (b->velocity != glm::vec3(0.0f)) t.setPosition(t.position() + b->velocity * h);
+            const float w = b->angularVelocity == zero ? 0.0f : glm::length(b->angularVelocity);
+            if (w > 0.0f) t.setRotation(glm::angleAxis(w * h, b->angularVelocity / w) * t.rotation());
+        }
+        // On a root object the local pose is the world pose, and the capture need not come back.
+        if (!o.parent()) bodyPoses[slot] = {t.localPosition(), t.localRotation()};
     }
 }
 
@@ -180,17 +212,32 @@ void PhysicsWorld::Impl::capture(std::size_t s) {
             pose(i, s) = pose(i, 0);
             continue;
         }
-        const collide::Volume v = collide::volumeOf(*proxies[a.slot].trigger);
-        pose(i, s) = {v.center, v.rotation};
-        a.swept = merge(a.swept, collide::bounds(v));
+        glm::vec3 e = a.boundsHalf;
+        if (a.follows != kNoSlot) {
+            const Pose& now = bodyPoses[a.follows];
+            pose(i, s) = now;
+            if (a.shape.box && now.rotation != a.shape.rotation) {
+                collide::Volume v = a.shape;
+                v.rotation = now.rotation;
+                e = collide::boundsHalf(v);
+            }
+        } else {
+            const collide::Volume v = collide::volumeOf(*proxies[a.slot].trigger);
+            pose(i, s) = {v.center, v.rotation};
+            e = collide::boundsHalf(v);
+        }
+        const glm::vec3 c = pose(i, s).center;
+        a.swept = merge(a.swept, {c - e, c + e});
     }
 }
 
 bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
     const Active& a = active[i];
     const Active& b = active[j];
+    if (stride == 1) return collide::overlaps(a.shape, b.shape);
+    const bool spheres = !a.shape.box && !b.shape.box;
+    const float radii = a.shape.radius + b.shape.radius;
     collide::Volume va = a.shape, vb = b.shape;
-    if (stride == 1) return collide::overlaps(va, vb);
     const float spacing = std::max(kMinSpacing, 0.5f * (a.thinnest + b.thinnest));
     for (std::size_t s = 0; s + 1 < stride; ++s) {
         const Pose& a0 = pose(i, s);
@@ -212,9 +259,27 @@ bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
             const float t = static_cast<float>(k) / static_cast<float>(n);
             va.center = glm::mix(a0.center, a1.center, t);
             vb.center = glm::mix(b0.center, b1.center, t);
+            // Two spheres need no turning: the same test as collide::overlaps, without the copies.
+            if (spheres) {
+                const glm::vec3 d = va.center - vb.center;
+                if (glm::dot(d, d) <= radii * radii) return true;
+                continue;
+            }
             va.rotation = a0.rotation == a1.rotation ? a1.rotation : glm::slerp(a0.rotation, a1.rotation, t);
             vb.rotation = b0.rotation == b1.rotation ? b1.rotation : glm::slerp(b0.rotation, b1.rotation, t);
             if (collide::overlaps(va, vb)) return true;
+        }
+    }
+    return false;
+}
+
+bool PhysicsWorld::Impl::wasTouching(const Pair& p) {
+    if (p.a >= runs.size()) return false;
+    const Run r = runs[p.a];
+    for (std::uint32_t k = r.begin; k < r.end; ++k) {
+        if (overlaps[k].key == p.key) {
+            kept[k] = 1;
+            return true;
         }
     }
     return false;
@@ -227,7 +292,8 @@ void PhysicsWorld::Impl::findOverlaps() {
         rects[i] = {s.min.x, s.min.z, s.max.x, s.max.z};
     }
     grid.findPairs(rects, candidates);
-    current.clear();
+    kept.assign(overlaps.size(), 0);
+    entered.clear();
     for (auto [i, j] : candidates) {
         const Active& a = active[i];
         const Active& b = active[j];
@@ -240,9 +306,11 @@ void PhysicsWorld::Impl::findOverlaps() {
             std::swap(sa, sb);
             std::swap(la, lb);
         }
-        current.push_back({(static_cast<std::uint64_t>(sa) << 32) | sb, la, lb});
+        // Most pairs were touching already: only the new ones need sorting.
+        const Pair p{(static_cast<std::uint64_t>(sa) << 32) | sb, la, lb};
+        if (!wasTouching(p)) entered.push_back(p);
     }
-    sortByKey(current, sortScratch);
+    std::sort(entered.begin(), entered.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
 
 void PhysicsWorld::Impl::queueEvents() {
@@ -252,21 +320,30 @@ void PhysicsWorld::Impl::queueEvents() {
         events.push_back({ta.gameObject().handle(), tb.gameObject().handle(), detail::indexOf(ta), detail::indexOf(tb),
                           static_cast<std::uint32_t>(p.key >> 32), static_cast<std::uint32_t>(p.key), enter});
     };
+    current.clear();
     std::size_t i = 0, j = 0;
-    while (i < overlaps.size() || j < current.size()) {
-        if (j == current.size() || (i < overlaps.size() && overlaps[i].key < current[j].key)) {
-            // Gone from the set: an exit only if both volumes are still live; dropped ones are silent.
-            if (live(overlaps[i])) push(overlaps[i], false);
+    while (i < overlaps.size() || j < entered.size()) {
+        if (j == entered.size() || (i < overlaps.size() && overlaps[i].key < entered[j].key)) {
+            if (kept[i]) {
+                current.push_back(overlaps[i]);
+            } else if (live(overlaps[i])) {
+                // Gone from the set: an exit only if both volumes are still live; dropped ones are silent.
+                push(overlaps[i], false);
+            }
             ++i;
-        } else if (i == overlaps.size() || current[j].key < overlaps[i].key) {
-            push(current[j], true);
-            ++j;
         } else {
-            ++i;
+            push(entered[j], true);
+            current.push_back(entered[j]);
             ++j;
         }
     }
     overlaps.swap(current);
+    runs.assign(proxies.size(), {});
+    for (std::uint32_t k = 0; k < overlaps.size(); ++k) {
+        Run& r = runs[overlaps[k].a];
+        if (r.begin == r.end) r.begin = k;
+        r.end = k + 1;
+    }
 }
 
 void PhysicsWorld::Impl::remember() {
@@ -277,24 +354,39 @@ void PhysicsWorld::Impl::remember() {
     }
 }
 
+std::uint64_t PhysicsWorld::Impl::behavioursOf(std::uint32_t slot, const GameObject& o) {
+    Proxy& p = proxies[slot];
+    const std::size_t n = std::min<std::size_t>(o.components().size(), 64);
+    for (; p.sorted < n; ++p.sorted)
+        if (dynamic_cast<Behaviour*>(o.componentAt(p.sorted))) p.behaviours |= std::uint64_t{1} << p.sorted;
+    return p.behaviours;
+}
+
 void PhysicsWorld::Impl::deliver(Trigger& self, std::uint32_t stamp, Trigger& other, bool enter) {
-    auto tell = [&](GameObject& o) {
+    auto tell = [&](GameObject& o, bool own) {
         const std::size_t n = o.components().size();
+        const std::uint64_t known = own ? behavioursOf(self.proxy, o) : 0;
         for (std::size_t i = 0; i < n; ++i) {
             // A handler may hide this side or switch its volume off; then the rest hear nothing.
             if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
-            if (auto* b = dynamic_cast<Behaviour*>(o.componentAt(i))) {
-                if (enter) {
-                    b->onTriggerEnter(other);
-                } else {
-                    b->onTriggerExit(other);
-                }
+            Behaviour* b = nullptr;
+            if (own && i < 64) {
+                if ((known >> i) & 1u) b = static_cast<Behaviour*>(o.componentAt(i));
+            } else {
+                b = dynamic_cast<Behaviour*>(o.componentAt(i));
+            }
+            if (!b) continue;
+            if (enter) {
+                b->onTriggerEnter(other);
+            } else {
+                b->onTriggerExit(other);
             }
         }
     };
+    if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
     GameObject& own = self.gameObject();
-    tell(own);
-    if (Body* body = self.body(); body && &body->gameObject() != &own) tell(body->gameObject());
+    tell(own, true);
+    if (Body* body = self.body(); body && &body->gameObject() != &own) tell(body->gameObject(), false);
 }
 
 PhysicsWorld::PhysicsWorld(Scene&) : impl_(std::make_unique<Impl>()) {}
@@ -303,16 +395,27 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::add(Body& b) {
     if (b.slot != kNoSlot) return;
-    b.slot = static_cast<std::uint32_t>(impl_->bodies.size());
-    impl_->bodies.push_back(&b);
+    // Slots stay put while a body lives, so that volumes may keep the slot of theirs.
+    Impl& w = *impl_;
+    if (!w.freeBodySlots.empty()) {
+        b.slot = w.freeBodySlots.back();
+        w.freeBodySlots.pop_back();
+        w.bodies[b.slot] = &b;
+    } else {
+        b.slot = static_cast<std::uint32_t>(w.bodies.size());
+        w.bodies.push_back(&b);
+    }
+    // The volumes of its object now have a body.
+    for (const auto& c : b.gameObject().components())
+        if (auto* t = dynamic_cast<Trigger*>(c.get()); t && t->proxy < w.proxies.size() && w.proxies[t->proxy].trigger == t)
+            w.proxies[t->proxy].bodyKnown = false;
 }
 
 void PhysicsWorld::remove(Body& b) {
     auto& list = impl_->bodies;
     if (b.slot >= list.size() || list[b.slot] != &b) return;
-    list[b.slot] = list.back();
-    list[b.slot]->slot = b.slot;
-    list.pop_back();
+    list[b.slot] = nullptr;
+    impl_->freeBodySlots.push_back(b.slot);
     b.slot = kNoSlot;
 }
 
@@ -326,7 +429,9 @@ void PhysicsWorld::add(Trigger& t) {
         slot = static_cast<std::uint32_t>(impl_->proxies.size());
         impl_->proxies.emplace_back();
     }
-    impl_->proxies[slot] = {&t, impl_->nextStamp++, false, {}};
+    impl_->proxies[slot] = {};
+    impl_->proxies[slot].trigger = &t;
+    impl_->proxies[slot].stamp = impl_->nextStamp++;
     t.proxy = slot;
     ++impl_->triggerCount;
 }
@@ -366,6 +471,7 @@ void PhysicsWorld::step(float dt) {
     }
     // Cleared even by a step of no time: forces pushed while paused must not pile up.
     for (Body* b : w.bodies) {
+        if (!b) continue;
         b->force = glm::vec3(0.0f);
         b->torque = glm::vec3(0.0f);
     }
@@ -409,7 +515,7 @@ std::vector<Trigger*> PhysicsWorld::overlapPoint(glm::vec3 point) const {
     return out;
 }
 
-std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size() - impl_->freeBodySlots.size(); }
 std::size_t PhysicsWorld::triggerCount() const { return impl_->triggerCount; }
 std::size_t PhysicsWorld::overlapCount() const {
     return static_cast<std::size_t>(std::count_if(impl_->overlaps.begin(), impl_->overlaps.end(),

@@ -27,10 +27,6 @@ float Trigger::worldRadius() const {
 
 glm::vec3 Trigger::worldHalfExtents() const { return 0.5f * size * glm::abs(transform().lossyScale()); }
 
-bool Trigger::participating() const {
-    return enabled_ && gameObject().activeInHierarchy() && !gameObject().destroyed();
-}
-
 void Trigger::reflect(Fields& f) {
     f("shape", shape);
     f("center", center);

@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -30,8 +31,11 @@ public:
     glm::vec3 worldCenter() const;
     float worldRadius() const;
     glm::vec3 worldHalfExtents() const;
-    // Whether it takes part in physics now: live, shown and switched on.
-    bool participating() const;
+    // Whether it takes part in physics now: live, shown and switched on. Inline: the physics
+    // step asks it of every volume.
+    bool participating() const {
+        return enabled_ && gameObject().activeInHierarchy() && !gameObject().destroyed();
+    }
 
     void reflect(Fields& f) override;
     std::optional<std::string> contentError() const override;
