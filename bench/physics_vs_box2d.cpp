@@ -52,16 +52,18 @@ struct Wall {
     float x, z, sizeX, sizeZ;
 };
 
-// The ten edge sensors of the frame benchmark's arena, stretched with the arena.
+// The ten edge sensors of the frame benchmark's arena, scaled with the arena as a whole: a wider
+// arena keeps the same share of its floor under sensors, so a body meets them as often.
 std::vector<Wall> walls(Arena a) {
     const float w = a.halfWidth, l = a.halfLength;
+    const float k = w / Arena{}.halfWidth;
     std::vector<Wall> out;
     for (float side : {-1.0f, 1.0f}) {
-        out.push_back({side * w, 0, 1, 2 * l});
-        out.push_back({0, side * l, 2 * w, 1});
-        out.push_back({side * (w - 1), l / 2, 2, l});
-        out.push_back({side * (w - 1), -l / 2, 2, l});
-        out.push_back({0, side * (l - 2), 2 * w, 2});
+        out.push_back({side * w, 0, k, 2 * l});
+        out.push_back({0, side * l, 2 * w, k});
+        out.push_back({side * (w - k), l / 2, 2 * k, l});
+        out.push_back({side * (w - k), -l / 2, 2 * k, l});
+        out.push_back({0, side * (l - 2 * k), 2 * w, 2 * k});
     }
     return out;
 }
@@ -355,7 +357,7 @@ int main(int argc, char** argv) {
         results.push_back(measure(n, Arena{}, pace));
         show(results.back());
     }
-    // Same density as the base row: the arena's area grows with N, its shape stays 1:2.
+    // Same density as the base row: the arena and its sensors grow with N, its shape stays 1:2.
     const float stretch = std::sqrt(static_cast<float>(scaled) / static_cast<float>(base));
     const Result wide = measure(scaled, Arena{20.0f * stretch, 40.0f * stretch}, pace);
     show(wide);

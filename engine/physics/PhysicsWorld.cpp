@@ -31,6 +31,18 @@ struct Pose {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// How far ahead the loops over volumes and bodies fetch what they will read: a crowd's objects
+// lie all over the heap, and the loops are short enough to wait on every one of them.
+constexpr std::size_t kAhead = 8;
+
+void prefetch(const void* p) { __builtin_prefetch(p); }
+
+// The parts of an object that a step reads: shown flags, then the transform.
+void prefetchObject(const GameObject& o) {
+    prefetch(&o);
+    prefetch(&o.transform());
+}
+
 bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 float turnAngle(glm::quat a, glm::quat b) {
@@ -153,7 +165,12 @@ const Body* PhysicsWorld::Impl::bodyOf(Proxy& p, const GameObject& o) {
 void PhysicsWorld::Impl::gather(int subSteps) {
     stride = static_cast<std::size_t>(subSteps) + 1;
     active.clear();
-    for (std::uint32_t slot = 0; slot < proxies.size(); ++slot) {
+    const std::size_t count = proxies.size();
+    for (std::uint32_t slot = 0; slot < count; ++slot) {
+        if (slot + 2 * kAhead < count && proxies[slot + 2 * kAhead].trigger)
+            prefetch(proxies[slot + 2 * kAhead].trigger);
+        if (slot + kAhead < count && proxies[slot + kAhead].trigger)
+            prefetchObject(proxies[slot + kAhead].trigger->gameObject());
         Proxy& p = proxies[slot];
         if (!p.trigger) continue;
         const Trigger& t = *p.trigger;
@@ -181,7 +198,10 @@ void PhysicsWorld::Impl::gather(int subSteps) {
 }
 
 void PhysicsWorld::Impl::integrate(float h) {
-    for (std::uint32_t slot = 0; slot < bodies.size(); ++slot) {
+    const std::size_t count = bodies.size();
+    for (std::uint32_t slot = 0; slot < count; ++slot) {
+        if (slot + 2 * kAhead < count && bodies[slot + 2 * kAhead]) prefetch(bodies[slot + 2 * kAhead]);
+        if (slot + kAhead < count && bodies[slot + kAhead]) prefetchObject(bodies[slot + kAhead]->gameObject());
         Body* b = bodies[slot];
         if (!b) continue;
         GameObject& o = b->gameObject();
