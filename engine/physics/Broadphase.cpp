@@ -134,6 +134,8 @@ void GridBroadphase::fillCells(std::span<const Rect> rects) {
     for (std::size_t k = small_.size(); k-- > 0;)
         cellItems_[--cellStart_[smallCell_[k]]] = {rects[small_[k]], small_[k]};
 
+    wideItems_.clear();
+    if (wide_.empty()) return;
     wideStart_.assign(cells + 1, 0);
     std::size_t total = 0;
     for (std::uint32_t p : wide_) {
@@ -195,7 +197,7 @@ void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPai
     fillCells(rects);
     smallPairs(out);
     // A pair of wide ones that shares several cells is reported only in the lowest cell they share.
-    for (int z = 0; z < nz_; ++z) {
+    for (int z = 0; z < nz_ && !wide_.empty(); ++z) {
         for (int x = 0; x < nx_; ++x) {
             const std::size_t c = cellIndex(x, z);
             // By index: with no wide volume at all the item list has no storage to point into.
@@ -214,6 +216,7 @@ void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPai
     for (std::uint32_t b : big_) {
         const Rect& rect = rects[b];
         pairWithSmall(rect, b, out);
+        if (wide_.empty()) continue;
         const Range rb = rangeOf(rect);
         for (int z = rb.z0; z <= rb.z1; ++z) {
             for (int x = rb.x0; x <= rb.x1; ++x) {

@@ -65,8 +65,14 @@ Volume volumeOf(const Trigger& t) {
     const Transform& tr = t.transform();
     Volume v;
     v.box = t.shape == Trigger::Shape::Box;
-    v.rotation = tr.rotation();
-    v.center = t.center == glm::vec3(0.0f) ? tr.position() : t.worldCenter();
+    // On a root object the local pose is the world pose: asked of every volume every step.
+    const bool root = !t.gameObject().parent();
+    v.rotation = root ? tr.localRotation() : tr.rotation();
+    if (t.center != glm::vec3(0.0f)) {
+        v.center = t.worldCenter();
+    } else {
+        v.center = root ? tr.localPosition() : tr.position();
+    }
     if (v.box) {
         v.half = t.worldHalfExtents();
     } else {

@@ -83,11 +83,23 @@ struct PhysicsWorld::Impl {
         // on it); kNoSlot: read from its transform.
         std::uint32_t follows;
         bool jumped;  // moved by a behaviour since the last step: its start pose is tested too
+        bool turned;  // its rotation changed during the step
         float thinnest;
         float reach;
         glm::vec3 boundsHalf;   // of its bounds at the start rotation
         collide::Aabb swept;
         collide::Volume shape;  // as at the start of the step
+    };
+    // What the pair loop reads of an active volume, packed: most pairs are settled from it alone.
+    struct Quick {
+        const GameObject* object;
+        const Body* body;
+        std::uint32_t slot, stamp;
+        glm::vec3 end;    // centre at the end of the step
+        glm::vec3 moved;  // over the step
+        float radius, thinnest;
+        float minY, maxY;
+        bool simple;  // a sphere, one sub-step, not placed by hand nor turned: one sample may do
     };
     struct Pair {
         std::uint64_t key;  // (lower stamp, higher stamp): sorting by it orders pairs by creation
@@ -119,6 +131,7 @@ struct PhysicsWorld::Impl {
     std::vector<Pose> poses;  // (sub-steps + 1) per active volume
     std::size_t stride = 1;
     std::vector<Pose> bodyPoses;  // by body slot, after the latest sub-step
+    std::vector<Quick> quick;
     std::vector<collide::Rect> rects;
     std::vector<collide::IndexPair> candidates;
     std::vector<std::uint8_t> kept;  // by place in overlaps: still touching
@@ -144,6 +157,7 @@ struct PhysicsWorld::Impl {
     void capture(std::size_t s);
     void findOverlaps();
     bool touched(std::size_t i, std::size_t j);
+    bool touchedSimply(std::size_t i, std::size_t j);
     bool wasTouching(const Pair& p);
     void queueEvents();
     void remember();
@@ -165,6 +179,8 @@ const Body* PhysicsWorld::Impl::bodyOf(Proxy& p, const GameObject& o) {
 void PhysicsWorld::Impl::gather(int subSteps) {
     stride = static_cast<std::size_t>(subSteps) + 1;
     active.clear();
+    // Room for every volume; cut to those taking part at the end.
+    poses.resize(proxies.size() * stride);
     const std::size_t count = proxies.size();
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         if (slot + 2 * kAhead < count && proxies[slot + 2 * kAhead].trigger)
@@ -188,12 +204,15 @@ void PhysicsWorld::Impl::gather(int subSteps) {
         const bool jumped = !p.hasLast || p.last.center != v.center || p.last.rotation != v.rotation;
         const std::uint32_t follows =
             p.bodySlot != kNoSlot && !o.parent() && t.center == glm::vec3(0.0f) ? p.bodySlot : kNoSlot;
-        const glm::vec3 e = collide::boundsHalf(v);
-        active.push_back({&o, body, slot, p.stamp, follows, jumped, collide::thinnestHalf(v), collide::reach(v), e,
-                          {v.center - e, v.center + e}, v});
+        // A sphere's figures need no calls.
+        const glm::vec3 e = v.box ? collide::boundsHalf(v) : glm::vec3(v.radius);
+        const float thinnest = v.box ? collide::thinnestHalf(v) : v.radius;
+        const float reach = v.box ? collide::reach(v) : v.radius;
+        active.push_back(
+            {&o, body, slot, p.stamp, follows, jumped, false, thinnest, reach, e, {v.center - e, v.center + e}, v});
+        poses[(active.size() - 1) * stride] = {v.center, v.rotation};
     }
     poses.resize(active.size() * stride);
-    for (std::size_t i = 0; i < active.size(); ++i) pose(i, 0) = {active[i].shape.center, active[i].shape.rotation};
     bodyPoses.resize(bodies.size());
 }
 
@@ -246,8 +265,9 @@ void PhysicsWorld::Impl::capture(std::size_t s) {
             pose(i, s) = {v.center, v.rotation};
             e = collide::boundsHalf(v);
         }
-        const glm::vec3 c = pose(i, s).center;
-        a.swept = merge(a.swept, {c - e, c + e});
+        const Pose& now = pose(i, s);
+        a.turned = a.turned || now.rotation != pose(i, s - 1).rotation;
+        a.swept = merge(a.swept, {now.center - e, now.center + e});
     }
 }
 
@@ -305,21 +325,47 @@ bool PhysicsWorld::Impl::wasTouching(const Pair& p) {
     return false;
 }
 
+bool PhysicsWorld::Impl::touchedSimply(std::size_t i, std::size_t j) {
+    // Unless they closed in faster than touched() would sample, its one sample is the end pose.
+    const Quick& a = quick[i];
+    const Quick& b = quick[j];
+    const float spacing = std::max(kMinSpacing, 0.5f * (a.thinnest + b.thinnest));
+    const glm::vec3 moved = a.moved - b.moved;
+    if (glm::dot(moved, moved) > spacing * spacing) return touched(i, j);
+    const glm::vec3 d = a.end - b.end;
+    const float radii = a.radius + b.radius;
+    return glm::dot(d, d) <= radii * radii;
+}
+
 void PhysicsWorld::Impl::findOverlaps() {
     rects.resize(active.size());
+    quick.resize(active.size());
     for (std::size_t i = 0; i < active.size(); ++i) {
-        const collide::Aabb& s = active[i].swept;
+        const Active& a = active[i];
+        const collide::Aabb& s = a.swept;
         rects[i] = {s.min.x, s.min.z, s.max.x, s.max.z};
+        const Pose& last = pose(i, stride - 1);
+        quick[i] = {a.object,
+                    a.body,
+                    a.slot,
+                    a.stamp,
+                    last.center,
+                    last.center - pose(i, 0).center,
+                    a.shape.radius,
+                    a.thinnest,
+                    s.min.y,
+                    s.max.y,
+                    stride == 2 && !a.shape.box && !a.jumped && !a.turned};
     }
     grid.findPairs(rects, candidates);
     kept.assign(overlaps.size(), 0);
     entered.clear();
     for (auto [i, j] : candidates) {
-        const Active& a = active[i];
-        const Active& b = active[j];
+        const Quick& a = quick[i];
+        const Quick& b = quick[j];
         if (a.object == b.object || (!a.body && !b.body) || a.body == b.body) continue;
-        if (a.swept.min.y > b.swept.max.y || b.swept.min.y > a.swept.max.y) continue;
-        if (!touched(i, j)) continue;
+        if (a.minY > b.maxY || b.minY > a.maxY) continue;
+        if (!(a.simple && b.simple ? touchedSimply(i, j) : touched(i, j))) continue;
         std::uint32_t sa = a.stamp, sb = b.stamp;
         std::uint32_t la = a.slot, lb = b.slot;
         if (sa > sb) {
@@ -406,7 +452,10 @@ void PhysicsWorld::Impl::deliver(Trigger& self, std::uint32_t stamp, Trigger& ot
     if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
     GameObject& own = self.gameObject();
     tell(own, true);
-    if (Body* body = self.body(); body && &body->gameObject() != &own) tell(body->gameObject(), false);
+    if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
+    // Asked now: the handlers just told may have moved this side under another parent.
+    const Body* body = bodyOf(proxies[self.proxy], own);
+    if (body && &body->gameObject() != &own) tell(body->gameObject(), false);
 }
 
 PhysicsWorld::PhysicsWorld(Scene&) : impl_(std::make_unique<Impl>()) {}

@@ -22,7 +22,7 @@ glm::vec3 Trigger::worldCenter() const { return glm::vec3(transform().localToWor
 
 float Trigger::worldRadius() const {
     const glm::vec3 s = glm::abs(transform().lossyScale());
-    return radius * std::max({s.x, s.y, s.z});
+    return radius * std::max(s.x, std::max(s.y, s.z));
 }
 
 glm::vec3 Trigger::worldHalfExtents() const { return 0.5f * size * glm::abs(transform().lossyScale()); }
