@@ -48,10 +48,14 @@ void GridBroadphase::chooseGrid(std::span<const Rect> rects) {
     // no exact one to size its cells.
     sample_.clear();
     const std::size_t every = std::max<std::size_t>(1, taking / kMedianSample);
-    std::size_t seen = 0;
+    std::size_t skip = 0;
     for (float e : extents_) {
         if (e < 0.0f) continue;
-        if (seen++ % every == 0) sample_.push_back(e);
+        if (skip == 0) {
+            sample_.push_back(e);
+            skip = every;
+        }
+        --skip;
     }
     auto mid = sample_.begin() + static_cast<std::ptrdiff_t>(sample_.size() / 2);
     std::nth_element(sample_.begin(), mid, sample_.end());

@@ -29,7 +29,7 @@ public:
 
     // The cell over the median extent: identical volumes whose swept bounds differ a little
     // still each fit one cell.
-    static constexpr float kCellOverMedian = 1.25f;
+    static constexpr float kCellOverMedian = 1.1f;
     // Extents sampled for the median.
     static constexpr std::size_t kMedianSample = 256;
     // A rectangle wider than this many cells is oversized.

@@ -54,6 +54,25 @@ collide::Aabb merge(const collide::Aabb& a, const collide::Aabb& b) {
     return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
 
+void integrateBody(Body& b, Transform& t, float h) {
+    if (b.kinematic) return;
+    // Terms that cannot change anything are skipped: most bodies just drift.
+    const glm::vec3 zero(0.0f);
+    const float m = b.mass > 0.0f ? b.mass : 1.0f;
+    if (b.force != zero) b.velocity += b.force / m * h;
+    if (b.drag != 0.0f) b.velocity *= std::max(0.0f, 1.0f - b.drag * h);
+    if (b.torque != zero) b.angularVelocity += b.torque / m * h;
+    if (b.angularVelocity != zero) b.angularVelocity *= std::max(0.0f, 1.0f - b.angularDrag * h);
+    if (b.velocity != zero) t.setPosition(t.position() + b.velocity * h);
+    const float w = b.angularVelocity == zero ? 0.0f : glm::length(b.angularVelocity);
+    if (w > 0.0f) t.setRotation(glm::angleAxis(w * h, b.angularVelocity / w) * t.rotation());
+}
+
+void clearForces(Body& b) {
+    b.force = glm::vec3(0.0f);
+    b.torque = glm::vec3(0.0f);
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -79,9 +98,8 @@ struct PhysicsWorld::Impl {
         const Body* body;
         std::uint32_t slot;
         std::uint32_t stamp;
-        // Slot of the body whose integrated pose is its pose (its own, on a root object, centred
-        // on it); kNoSlot: read from its transform.
-        std::uint32_t follows;
+        bool fused;   // its poses came with its body's integration
+
         bool jumped;  // moved by a behaviour since the last step: its start pose is tested too
         bool turned;  // its rotation changed during the step
         float thinnest;
@@ -130,7 +148,9 @@ struct PhysicsWorld::Impl {
     std::vector<Active> active;
     std::vector<Pose> poses;  // (sub-steps + 1) per active volume
     std::size_t stride = 1;
-    std::vector<Pose> bodyPoses;  // by body slot, after the latest sub-step
+    std::vector<Pose> bodyPoses;  // (sub-steps + 1) per body slot, for bodies moved in gather()
+    std::vector<std::uint64_t> bodyStep;  // by body slot: the step that moved it in gather()
+    std::uint64_t stepId = 0;
     std::vector<Quick> quick;
     std::vector<collide::Rect> rects;
     std::vector<collide::IndexPair> candidates;
@@ -152,8 +172,9 @@ struct PhysicsWorld::Impl {
     }
 
     const Body* bodyOf(Proxy& p, const GameObject& o);
-    void gather(int subSteps);
-    void integrate(float h);
+    void gather(int subSteps, float h);
+    void integrate(float h, bool last);
+    void sweep(std::size_t i, std::size_t s, const Pose& now);
     void capture(std::size_t s);
     void findOverlaps();
     bool touched(std::size_t i, std::size_t j);
@@ -176,98 +197,111 @@ const Body* PhysicsWorld::Impl::bodyOf(Proxy& p, const GameObject& o) {
     return p.body;
 }
 
-void PhysicsWorld::Impl::gather(int subSteps) {
+void PhysicsWorld::Impl::gather(int subSteps, float h) {
     stride = static_cast<std::size_t>(subSteps) + 1;
+    ++stepId;
     active.clear();
     // Room for every volume; cut to those taking part at the end.
     poses.resize(proxies.size() * stride);
+    bodyPoses.resize(bodies.size() * stride);
+    bodyStep.resize(bodies.size(), 0);
     const std::size_t count = proxies.size();
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         if (slot + 2 * kAhead < count && proxies[slot + 2 * kAhead].trigger)
             prefetch(proxies[slot + 2 * kAhead].trigger);
-        if (slot + kAhead < count && proxies[slot + kAhead].trigger)
+        if (slot + kAhead < count && proxies[slot + kAhead].trigger) {
             prefetchObject(proxies[slot + kAhead].trigger->gameObject());
+            if (proxies[slot + kAhead].ownBody) prefetch(proxies[slot + kAhead].body);
+        }
         Proxy& p = proxies[slot];
         if (!p.trigger) continue;
-        const Trigger& t = *p.trigger;
+        Trigger& t = *p.trigger;
         if (!t.participating()) {
             p.hasLast = false;
             continue;
         }
         const GameObject& o = t.gameObject();
         const Body* body = bodyOf(p, o);
-        const collide::Volume v = collide::volumeOf(t);
+        collide::Volume v = collide::volumeOf(t);
+        // Its own body on a root object with nothing hanging from it, centred on it: the body is
+        // moved through the whole step here, while its object is at hand, and the volume's
+        // poses are the body's.
+        const bool fused = p.bodySlot != kNoSlot && !o.parent() && o.children().empty() && t.center == glm::vec3(0.0f);
+        const Pose* own = nullptr;
+        if (fused) {
+            Pose* track = &bodyPoses[p.bodySlot * stride];
+            if (bodyStep[p.bodySlot] != stepId) {
+                Body& b = *bodies[p.bodySlot];
+                Transform& tr = t.transform();
+                track[0] = {v.center, v.rotation};
+                for (std::size_t s = 1; s < stride; ++s) {
+                    integrateBody(b, tr, h);
+                    track[s] = {tr.localPosition(), tr.localRotation()};
+                }
+                clearForces(b);
+                bodyStep[p.bodySlot] = stepId;
+            } else {
+                // Another volume of the body moved it already.
+                v.center = track[0].center;
+                v.rotation = track[0].rotation;
+            }
+            own = track;
+        }
         if (!finite(v.center) || !finite(v.half) || !std::isfinite(v.radius)) {
             p.hasLast = false;
             continue;
         }
         const bool jumped = !p.hasLast || p.last.center != v.center || p.last.rotation != v.rotation;
-        const std::uint32_t follows =
-            p.bodySlot != kNoSlot && !o.parent() && t.center == glm::vec3(0.0f) ? p.bodySlot : kNoSlot;
         // A sphere's figures need no calls.
         const glm::vec3 e = v.box ? collide::boundsHalf(v) : glm::vec3(v.radius);
         const float thinnest = v.box ? collide::thinnestHalf(v) : v.radius;
         const float reach = v.box ? collide::reach(v) : v.radius;
         active.push_back(
-            {&o, body, slot, p.stamp, follows, jumped, false, thinnest, reach, e, {v.center - e, v.center + e}, v});
-        poses[(active.size() - 1) * stride] = {v.center, v.rotation};
+            {&o, body, slot, p.stamp, fused, jumped, false, thinnest, reach, e, {v.center - e, v.center + e}, v});
+        const std::size_t i = active.size() - 1;
+        pose(i, 0) = {v.center, v.rotation};
+        if (own)
+            for (std::size_t s = 1; s < stride; ++s) sweep(i, s, own[s]);
     }
     poses.resize(active.size() * stride);
-    bodyPoses.resize(bodies.size());
 }
 
-void PhysicsWorld::Impl::integrate(float h) {
+void PhysicsWorld::Impl::integrate(float h, bool last) {
     const std::size_t count = bodies.size();
     for (std::uint32_t slot = 0; slot < count; ++slot) {
-        if (slot + 2 * kAhead < count && bodies[slot + 2 * kAhead]) prefetch(bodies[slot + 2 * kAhead]);
-        if (slot + kAhead < count && bodies[slot + kAhead]) prefetchObject(bodies[slot + kAhead]->gameObject());
         Body* b = bodies[slot];
-        if (!b) continue;
+        // Moved through the step with its volume already.
+        if (!b || bodyStep[slot] == stepId) continue;
         GameObject& o = b->gameObject();
-        if (!o.activeInHierarchy()) continue;
-        Transform& t = o.transform();
-        if (!b->kinematic) {
-            // Terms that cannot change anything are skipped: most bodies just drift.
-            const glm::vec3 zero(0.0f);
-            const float m = b->mass > 0.0f ? b->mass : 1.0f;
-            if (b->force != zero) b->velocity += b->force / m * h;
-            if (b->drag != 0.0f) b->velocity *= std::max(0.0f, 1.0f - b->drag * h);
-            if (b->torque != zero) b->angularVelocity += b->torque / m * h;
-            if (b->angularVelocity != zero) b->angularVelocity *= std::max(0.0f, 1.0f - b->angularDrag * h);
-            if (b->velocity != glm::vec3(0.0f)) t.setPosition(t.position() + b->velocity * h);
-            const float w = b->angularVelocity == zero ? 0.0f : glm::length(b->angularVelocity);
-            if (w > 0.0f) t.setRotation(glm::angleAxis(w * h, b->angularVelocity / w) * t.rotation());
-        }
-        // On a root object the local pose is the world pose, and the capture need not come back.
-        if (!o.parent()) bodyPoses[slot] = {t.localPosition(), t.localRotation()};
+        if (o.activeInHierarchy()) integrateBody(*b, o.transform(), h);
+        if (last) clearForces(*b);
     }
+}
+
+void PhysicsWorld::Impl::sweep(std::size_t i, std::size_t s, const Pose& now) {
+    Active& a = active[i];
+    pose(i, s) = now;
+    glm::vec3 e = a.boundsHalf;
+    if (a.shape.box && now.rotation != a.shape.rotation) {
+        collide::Volume v = a.shape;
+        v.rotation = now.rotation;
+        e = collide::boundsHalf(v);
+    }
+    a.turned = a.turned || now.rotation != pose(i, s - 1).rotation;
+    a.swept = merge(a.swept, {now.center - e, now.center + e});
 }
 
 void PhysicsWorld::Impl::capture(std::size_t s) {
     for (std::size_t i = 0; i < active.size(); ++i) {
-        Active& a = active[i];
+        const Active& a = active[i];
+        if (a.fused) continue;
         // Only bodies move during the step, and a volume without one has none above it either.
         if (!a.body) {
             pose(i, s) = pose(i, 0);
             continue;
         }
-        glm::vec3 e = a.boundsHalf;
-        if (a.follows != kNoSlot) {
-            const Pose& now = bodyPoses[a.follows];
-            pose(i, s) = now;
-            if (a.shape.box && now.rotation != a.shape.rotation) {
-                collide::Volume v = a.shape;
-                v.rotation = now.rotation;
-                e = collide::boundsHalf(v);
-            }
-        } else {
-            const collide::Volume v = collide::volumeOf(*proxies[a.slot].trigger);
-            pose(i, s) = {v.center, v.rotation};
-            e = collide::boundsHalf(v);
-        }
-        const Pose& now = pose(i, s);
-        a.turned = a.turned || now.rotation != pose(i, s - 1).rotation;
-        a.swept = merge(a.swept, {now.center - e, now.center + e});
+        const collide::Volume v = collide::volumeOf(*proxies[a.slot].trigger);
+        sweep(i, s, {v.center, v.rotation});
     }
 }
 
@@ -532,18 +566,16 @@ int PhysicsWorld::subStepCount(float dt) {
 void PhysicsWorld::step(float dt) {
     Impl& w = *impl_;
     const int n = subStepCount(dt);
-    w.gather(n);
     const float h = n > 0 ? dt / static_cast<float>(n) : 0.0f;
+    w.gather(n, h);
     for (int s = 1; s <= n; ++s) {
-        w.integrate(h);
+        w.integrate(h, s == n);
         w.capture(static_cast<std::size_t>(s));
     }
     // Cleared even by a step of no time: forces pushed while paused must not pile up.
-    for (Body* b : w.bodies) {
-        if (!b) continue;
-        b->force = glm::vec3(0.0f);
-        b->torque = glm::vec3(0.0f);
-    }
+    if (n == 0)
+        for (Body* b : w.bodies)
+            if (b) clearForces(*b);
     w.findOverlaps();
     w.queueEvents();
     w.remember();
