@@ -135,8 +135,12 @@ void GridBroadphase::fillCells(std::span<const Rect> rects) {
     }
     for (std::size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
     cellItems_.resize(small_.size());
-    for (std::size_t k = small_.size(); k-- > 0;)
-        cellItems_[--cellStart_[smallCell_[k]]] = {rects[small_[k]], small_[k]};
+    const auto columns = static_cast<std::uint32_t>(nx_);
+    for (std::size_t k = small_.size(); k-- > 0;) {
+        const std::uint32_t c = smallCell_[k];
+        cellItems_[--cellStart_[c]] = {rects[small_[k]], small_[k], static_cast<std::uint16_t>(c % columns),
+                                       static_cast<std::uint16_t>(c / columns)};
+    }
 
     wideItems_.clear();
     if (wide_.empty()) return;
@@ -160,26 +164,20 @@ void GridBroadphase::fillCells(std::span<const Rect> rects) {
 
 void GridBroadphase::smallPairs(std::vector<IndexPair>& out) const {
     // Each cell meets itself, its right neighbour and the three cells of the row above; the
-    // other four neighbours meet it from their side.
-    for (int z = 0; z < nz_; ++z) {
-        for (int x = 0; x < nx_; ++x) {
-            const std::size_t c = cellIndex(x, z);
-            const std::size_t begin = cellStart_[c], end = cellStart_[c + 1];
-            if (begin == end) continue;
-            const std::size_t sideEnd = x + 1 < nx_ ? cellStart_[c + 2] : end;
-            std::size_t upBegin = 0, upEnd = 0;
-            if (z + 1 < nz_) {
-                upBegin = cellStart_[cellIndex(std::max(x - 1, 0), z + 1)];
-                upEnd = cellStart_[cellIndex(std::min(x + 1, nx_ - 1), z + 1) + 1];
-            }
-            for (std::size_t i = begin; i < end; ++i) {
-                const Entry& p = cellItems_[i];
-                for (std::size_t j = i + 1; j < sideEnd; ++j)
-                    if (touch(p.rect, cellItems_[j].rect)) out.push_back(ordered(p.index, cellItems_[j].index));
-                for (std::size_t j = upBegin; j < upEnd; ++j)
-                    if (touch(p.rect, cellItems_[j].rect)) out.push_back(ordered(p.index, cellItems_[j].index));
-            }
-        }
+    // other four neighbours meet it from their side. Walked by item, not by cell: a sparse
+    // crowd leaves most cells empty.
+    for (std::size_t i = 0; i < cellItems_.size(); ++i) {
+        const Entry& p = cellItems_[i];
+        const int x = p.x, z = p.z;
+        const std::size_t c = cellIndex(x, z);
+        const std::size_t sideEnd = cellStart_[x + 1 < nx_ ? c + 2 : c + 1];
+        for (std::size_t j = i + 1; j < sideEnd; ++j)
+            if (touch(p.rect, cellItems_[j].rect)) out.push_back(ordered(p.index, cellItems_[j].index));
+        if (z + 1 >= nz_) continue;
+        const std::size_t upBegin = cellStart_[cellIndex(std::max(x - 1, 0), z + 1)];
+        const std::size_t upEnd = cellStart_[cellIndex(std::min(x + 1, nx_ - 1), z + 1) + 1];
+        for (std::size_t j = upBegin; j < upEnd; ++j)
+            if (touch(p.rect, cellItems_[j].rect)) out.push_back(ordered(p.index, cellItems_[j].index));
     }
 }
 

@@ -45,6 +45,7 @@ private:
     struct Entry {
         Rect rect;
         std::uint32_t index;
+        std::uint16_t x, z;  // its cell; no side of the grid has more than kMaxCells cells
     };
     struct WideEntry {
         Rect rect;

@@ -585,9 +585,14 @@ void PhysicsWorld::dispatchEvents() {
     Impl& w = *impl_;
     // Handlers may spawn, hide or switch volumes off, but they cannot reach this list.
     w.delivering.swap(w.events);
+    // An object that still resolves is the one queued, and components keep their places: the
+    // component found is the very trigger queued, no cast needed to tell.
+    auto triggerAt = [](ObjectHandle h, std::uint16_t index) {
+        return static_cast<Trigger*>(detail::componentAt(detail::resolve(h), index));
+    };
     for (const Impl::Event& e : w.delivering) {
-        auto* ta = dynamic_cast<Trigger*>(detail::componentAt(detail::resolve(e.a), e.ca));
-        auto* tb = dynamic_cast<Trigger*>(detail::componentAt(detail::resolve(e.b), e.cb));
+        Trigger* ta = triggerAt(e.a, e.ca);
+        Trigger* tb = triggerAt(e.b, e.cb);
         if (!ta || !tb) continue;
         w.deliver(*ta, e.stampA, *tb, e.enter);
         w.deliver(*tb, e.stampB, *ta, e.enter);
