@@ -420,12 +420,12 @@ void PhysicsWorld::Impl::queueEvents() {
         events.push_back({ta.gameObject().handle(), tb.gameObject().handle(), detail::indexOf(ta), detail::indexOf(tb),
                           static_cast<std::uint32_t>(p.key >> 32), static_cast<std::uint32_t>(p.key), enter});
     };
-    current.clear();
-    std::size_t i = 0, j = 0;
+    current.resize(overlaps.size() + entered.size());
+    std::size_t i = 0, j = 0, m = 0;
     while (i < overlaps.size() || j < entered.size()) {
         if (j == entered.size() || (i < overlaps.size() && overlaps[i].key < entered[j].key)) {
             if (kept[i]) {
-                current.push_back(overlaps[i]);
+                current[m++] = overlaps[i];
             } else if (live(overlaps[i])) {
                 // Gone from the set: an exit only if both volumes are still live; dropped ones are silent.
                 push(overlaps[i], false);
@@ -433,10 +433,11 @@ void PhysicsWorld::Impl::queueEvents() {
             ++i;
         } else {
             push(entered[j], true);
-            current.push_back(entered[j]);
+            current[m++] = entered[j];
             ++j;
         }
     }
+    current.resize(m);
     overlaps.swap(current);
     runs.assign(proxies.size(), {});
     for (std::uint32_t k = 0; k < overlaps.size(); ++k) {
@@ -467,8 +468,6 @@ void PhysicsWorld::Impl::deliver(Trigger& self, std::uint32_t stamp, Trigger& ot
         const std::size_t n = o.components().size();
         const std::uint64_t known = own ? behavioursOf(self.proxy, o) : 0;
         for (std::size_t i = 0; i < n; ++i) {
-            // A handler may hide this side or switch its volume off; then the rest hear nothing.
-            if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
             Behaviour* b = nullptr;
             if (own && i < 64) {
                 if ((known >> i) & 1u) b = static_cast<Behaviour*>(o.componentAt(i));
@@ -481,6 +480,9 @@ void PhysicsWorld::Impl::deliver(Trigger& self, std::uint32_t stamp, Trigger& ot
             } else {
                 b->onTriggerExit(other);
             }
+            // A handler may hide this side or switch its volume off; then the rest hear nothing.
+            // Only a handler can, so this is asked after each one (and by the caller before).
+            if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
         }
     };
     if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
