@@ -73,10 +73,11 @@ Volume volumeOf(const Trigger& t) {
     } else {
         v.center = root ? tr.localPosition() : tr.position();
     }
+    const glm::vec3 scale = root ? tr.localScale() : tr.lossyScale();
     if (v.box) {
-        v.half = t.worldHalfExtents();
+        v.half = t.halfExtentsAt(scale);
     } else {
-        v.radius = t.worldRadius();
+        v.radius = t.radiusAt(scale);
     }
     return v;
 }

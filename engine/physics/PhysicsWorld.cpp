@@ -63,9 +63,24 @@ void integrateBody(Body& b, Transform& t, float h) {
     if (b.drag != 0.0f) b.velocity *= std::max(0.0f, 1.0f - b.drag * h);
     if (b.torque != zero) b.angularVelocity += b.torque / m * h;
     if (b.angularVelocity != zero) b.angularVelocity *= std::max(0.0f, 1.0f - b.angularDrag * h);
-    if (b.velocity != zero) t.setPosition(t.position() + b.velocity * h);
+    // On a root object the world pose is the local one, which needs no calls.
+    const bool root = !t.gameObject().parent();
+    if (b.velocity != zero) {
+        if (root) {
+            t.setLocalPosition(t.localPosition() + b.velocity * h);
+        } else {
+            t.setPosition(t.position() + b.velocity * h);
+        }
+    }
     const float w = b.angularVelocity == zero ? 0.0f : glm::length(b.angularVelocity);
-    if (w > 0.0f) t.setRotation(glm::angleAxis(w * h, b.angularVelocity / w) * t.rotation());
+    if (w > 0.0f) {
+        const glm::quat turn = glm::angleAxis(w * h, b.angularVelocity / w);
+        if (root) {
+            t.setLocalRotation(turn * t.localRotation());
+        } else {
+            t.setRotation(turn * t.rotation());
+        }
+    }
 }
 
 void clearForces(Body& b) {
