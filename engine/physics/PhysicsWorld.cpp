@@ -193,8 +193,6 @@ struct PhysicsWorld::Impl {
     void capture(std::size_t s);
     void findOverlaps();
     bool touched(std::size_t i, std::size_t j);
-    bool touchedSimply(std::size_t i, std::size_t j);
-    bool wasTouching(const Pair& p);
     void queueEvents();
     void remember();
     void deliver(Trigger& self, std::uint32_t stamp, Trigger& other, bool enter);
@@ -362,9 +360,13 @@ bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
     return false;
 }
 
-bool PhysicsWorld::Impl::wasTouching(const Pair& p) {
+namespace {
+
+// Whether the pair was in the sorted list after the last step; marks it kept if so.
+bool wasTouching(const PhysicsWorld::Impl::Pair& p, const std::vector<PhysicsWorld::Impl::Run>& runs,
+                 const std::vector<PhysicsWorld::Impl::Pair>& overlaps, std::vector<std::uint8_t>& kept) {
     if (p.a >= runs.size()) return false;
-    const Run r = runs[p.a];
+    const PhysicsWorld::Impl::Run r = runs[p.a];
     for (std::uint32_t k = r.begin; k < r.end; ++k) {
         if (overlaps[k].key == p.key) {
             kept[k] = 1;
@@ -374,17 +376,18 @@ bool PhysicsWorld::Impl::wasTouching(const Pair& p) {
     return false;
 }
 
-bool PhysicsWorld::Impl::touchedSimply(std::size_t i, std::size_t j) {
-    // Unless they closed in faster than touched() would sample, its one sample is the end pose.
-    const Quick& a = quick[i];
-    const Quick& b = quick[j];
+// Two simply moving spheres: unless they closed in faster than touched() would sample, its one
+// sample is the end pose. Empty: ask touched().
+std::optional<bool> touchedSimply(const PhysicsWorld::Impl::Quick& a, const PhysicsWorld::Impl::Quick& b) {
     const float spacing = std::max(kMinSpacing, 0.5f * (a.thinnest + b.thinnest));
     const glm::vec3 moved = a.moved - b.moved;
-    if (glm::dot(moved, moved) > spacing * spacing) return touched(i, j);
+    if (glm::dot(moved, moved) > spacing * spacing) return std::nullopt;
     const glm::vec3 d = a.end - b.end;
     const float radii = a.radius + b.radius;
     return glm::dot(d, d) <= radii * radii;
 }
+
+}  // namespace
 
 void PhysicsWorld::Impl::findOverlaps() {
     rects.resize(active.size());
@@ -414,7 +417,9 @@ void PhysicsWorld::Impl::findOverlaps() {
         const Quick& b = quick[j];
         if (a.object == b.object || (!a.body && !b.body) || a.body == b.body) continue;
         if (a.minY > b.maxY || b.minY > a.maxY) continue;
-        if (!(a.simple && b.simple ? touchedSimply(i, j) : touched(i, j))) continue;
+        std::optional<bool> hit;
+        if (a.simple && b.simple) hit = touchedSimply(a, b);
+        if (!(hit ? *hit : touched(i, j))) continue;
         std::uint32_t sa = a.stamp, sb = b.stamp;
         std::uint32_t la = a.slot, lb = b.slot;
         if (sa > sb) {
@@ -423,7 +428,7 @@ void PhysicsWorld::Impl::findOverlaps() {
         }
         // Most pairs were touching already: only the new ones need sorting.
         const Pair p{(static_cast<std::uint64_t>(sa) << 32) | sb, la, lb};
-        if (!wasTouching(p)) entered.push_back(p);
+        if (!wasTouching(p, runs, overlaps, kept)) entered.push_back(p);
     }
     std::sort(entered.begin(), entered.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
