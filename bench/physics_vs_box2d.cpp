@@ -52,16 +52,18 @@ struct Wall {
     float x, z, sizeX, sizeZ;
 };
 
-// The ten edge sensors of the frame benchmark's arena, stretched with the arena.
+// The ten edge sensors of the frame benchmark's arena, scaled with the arena as a whole: a wider
+// arena keeps the same share of its floor under sensors, so a body meets them as often.
 std::vector<Wall> walls(Arena a) {
     const float w = a.halfWidth, l = a.halfLength;
+    const float k = w / Arena{}.halfWidth;
     std::vector<Wall> out;
     for (float side : {-1.0f, 1.0f}) {
-        out.push_back({side * w, 0, 1, 2 * l});
-        out.push_back({0, side * l, 2 * w, 1});
-        out.push_back({side * (w - 1), l / 2, 2, l});
-        out.push_back({side * (w - 1), -l / 2, 2, l});
-        out.push_back({0, side * (l - 2), 2 * w, 2});
+        out.push_back({side * w, 0, k, 2 * l});
+        out.push_back({0, side * l, 2 * w, k});
+        out.push_back({side * (w - k), l / 2, 2 * k, l});
+        out.push_back({side * (w - k), -l / 2, 2 * k, l});
+        out.push_back({0, side * (l - 2 * k), 2 * w, 2 * k});
     }
     return out;
 }
@@ -287,20 +289,24 @@ int main(int argc, char** argv) {
     bool smoke = false;
     int profile = 0;
     bool wideProfile = false;
+    int profileSteps = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--smoke") {
             smoke = true;
         } else if (arg.rfind("--profile=", 0) == 0) {
             profile = std::stoi(arg.substr(10));
+        } else if (arg.rfind("--steps=", 0) == 0) {
+            profileSteps = std::stoi(arg.substr(8));
         } else if (arg.rfind("--profile-wide=", 0) == 0) {
             profile = std::stoi(arg.substr(15));
             wideProfile = true;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--smoke | --profile=N | --profile-wide=N]\n"
+                         "usage: %s [--smoke | --profile=N | --profile-wide=N] [--steps=K]\n"
                          "  --profile=N       the engine side alone, N bodies in 40x80, for a profiler\n"
-                         "  --profile-wide=N  the same at the density of 1,000 bodies in 40x80\n",
+                         "  --profile-wide=N  the same at the density of 1,000 bodies in 40x80\n"
+                         "  --steps=K         profiled steps (default: 20 million body-steps)\n",
                          argv[0]);
             return 2;
         }
@@ -312,7 +318,7 @@ int main(int argc, char** argv) {
         std::vector<double> times;
         for (int i = 0; i < 30; ++i) engine.step();
         // A fixed count, so that runs compare under perf stat too.
-        const int steps = std::max(100, 20000000 / profile);
+        const int steps = profileSteps > 0 ? profileSteps : std::max(100, 20000000 / profile);
         for (int i = 0; i < steps; ++i) times.push_back(engine.step());
         std::printf("engine alone, %d bodies in %.0fx%.0f: median %.4f ms over %zu steps\n", profile,
                     2 * arena.halfWidth, 2 * arena.halfLength, median(times) * 1e3, times.size());
@@ -351,7 +357,7 @@ int main(int argc, char** argv) {
         results.push_back(measure(n, Arena{}, pace));
         show(results.back());
     }
-    // Same density as the base row: the arena's area grows with N, its shape stays 1:2.
+    // Same density as the base row: the arena and its sensors grow with N, its shape stays 1:2.
     const float stretch = std::sqrt(static_cast<float>(scaled) / static_cast<float>(base));
     const Result wide = measure(scaled, Arena{20.0f * stretch, 40.0f * stretch}, pace);
     show(wide);

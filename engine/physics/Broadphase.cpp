@@ -21,31 +21,57 @@ bool touch(const Rect& a, const Rect& b) {
 
 float extent(const Rect& r) { return std::max(r.maxX - r.minX, r.maxZ - r.minZ); }
 
+IndexPair ordered(std::uint32_t a, std::uint32_t b) { return a < b ? IndexPair{a, b} : IndexPair{b, a}; }
+
+// Room left between a one-cell rectangle and its cell: rounding in the cell of a far corner must
+// never put two touching ones more than one cell apart.
+constexpr float kOneCellFill = 0.98f;
+
 }  // namespace
 
 void GridBroadphase::chooseGrid(std::span<const Rect> rects) {
     small_.clear();
+    wide_.clear();
     big_.clear();
-    extents_.clear();
-    for (const Rect& r : rects)
-        if (finite(r)) extents_.push_back(extent(r));
+    extents_.resize(rects.size());
+    std::size_t taking = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        // Below zero: takes no part.
+        extents_[i] = finite(rects[i]) ? extent(rects[i]) : -1.0f;
+        taking += extents_[i] >= 0.0f ? 1 : 0;
+    }
     cell_ = 1.0f;
     nx_ = nz_ = 1;
     originX_ = originZ_ = 0.0f;
-    if (extents_.empty()) return;
-    auto mid = extents_.begin() + static_cast<std::ptrdiff_t>(extents_.size() / 2);
-    std::nth_element(extents_.begin(), mid, extents_.end());
-    cell_ = std::max(*mid, 1e-3f);
+    if (taking == 0) return;
+    // The median of an even sample of at most kMedianSample extents: a crowd of thousands needs
+    // no exact one to size its cells.
+    sample_.clear();
+    const std::size_t every = std::max<std::size_t>(1, taking / kMedianSample);
+    std::size_t skip = 0;
+    for (float e : extents_) {
+        if (e < 0.0f) continue;
+        if (skip == 0) {
+            sample_.push_back(e);
+            skip = every;
+        }
+        --skip;
+    }
+    auto mid = sample_.begin() + static_cast<std::ptrdiff_t>(sample_.size() / 2);
+    std::nth_element(sample_.begin(), mid, sample_.end());
+    cell_ = std::max(*mid * kCellOverMedian, 1e-3f);
 
     float minX = std::numeric_limits<float>::max(), minZ = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX;
+    const float oversized = kMaxSpan * cell_;
     for (std::uint32_t i = 0; i < rects.size(); ++i) {
-        const Rect& r = rects[i];
-        if (!finite(r)) continue;
-        if (extent(r) > kMaxSpan * cell_) {
+        const float e = extents_[i];
+        if (e < 0.0f) continue;
+        if (e > oversized) {
             big_.push_back(i);
             continue;
         }
+        const Rect& r = rects[i];
         small_.push_back(i);
         minX = std::min(minX, r.minX);
         minZ = std::min(minZ, r.minZ);
@@ -62,10 +88,21 @@ void GridBroadphase::chooseGrid(std::span<const Rect> rects) {
         if (fx * fz <= kMaxCells) {
             nx_ = static_cast<int>(fx);
             nz_ = static_cast<int>(fz);
-            return;
+            break;
         }
         cell_ = static_cast<float>(cell_ * std::sqrt(fx * fz / kMaxCells) * 1.01);
     }
+    // The cell is final now: what does not fit one is listed in every cell it covers.
+    std::size_t kept = 0;
+    const float fits = kOneCellFill * cell_;
+    for (std::uint32_t i : small_) {
+        if (extents_[i] <= fits) {
+            small_[kept++] = i;
+        } else {
+            wide_.push_back(i);
+        }
+    }
+    small_.resize(kept);
 }
 
 int GridBroadphase::cellX(float x) const {
@@ -86,24 +123,73 @@ GridBroadphase::Range GridBroadphase::rangeOf(const Rect& r) const {
 
 void GridBroadphase::fillCells(std::span<const Rect> rects) {
     const std::size_t cells = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_);
+    // Counted into each cell's end, then filled backwards so that each cell lists its rectangles
+    // in ascending order and its end comes down to its start.
     cellStart_.assign(cells + 1, 0);
-    ranges_.resize(rects.size());
-    std::size_t total = 0;
-    for (std::uint32_t p : small_) {
-        const Range r = rangeOf(rects[p]);
-        ranges_[p] = r;
-        for (int z = r.z0; z <= r.z1; ++z)
-            for (int x = r.x0; x <= r.x1; ++x) ++cellStart_[static_cast<std::size_t>(z * nx_ + x)];
-        total += static_cast<std::size_t>(r.x1 - r.x0 + 1) * static_cast<std::size_t>(r.z1 - r.z0 + 1);
+    smallCell_.resize(small_.size());
+    for (std::size_t k = 0; k < small_.size(); ++k) {
+        const Rect& r = rects[small_[k]];
+        const auto c = static_cast<std::uint32_t>(cellIndex(cellX(r.minX), cellZ(r.minZ)));
+        smallCell_[k] = c;
+        ++cellStart_[c];
     }
     for (std::size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
-    cellItems_.resize(total);
-    // Filled backwards so that each cell lists its rectangles in ascending order.
-    for (auto it = small_.rbegin(); it != small_.rend(); ++it) {
-        const Range& r = ranges_[*it];
-        const Entry e{rects[*it], r.x0, r.z0, *it};
+    cellItems_.resize(small_.size());
+    const auto columns = static_cast<std::uint32_t>(nx_);
+    for (std::size_t k = small_.size(); k-- > 0;) {
+        const std::uint32_t c = smallCell_[k];
+        cellItems_[--cellStart_[c]] = {rects[small_[k]], small_[k], static_cast<std::uint16_t>(c % columns),
+                                       static_cast<std::uint16_t>(c / columns)};
+    }
+
+    wideItems_.clear();
+    if (wide_.empty()) return;
+    wideStart_.assign(cells + 1, 0);
+    std::size_t total = 0;
+    for (std::uint32_t p : wide_) {
+        const Range r = rangeOf(rects[p]);
         for (int z = r.z0; z <= r.z1; ++z)
-            for (int x = r.x0; x <= r.x1; ++x) cellItems_[--cellStart_[static_cast<std::size_t>(z * nx_ + x)]] = e;
+            for (int x = r.x0; x <= r.x1; ++x) ++wideStart_[cellIndex(x, z)];
+        total += static_cast<std::size_t>(r.x1 - r.x0 + 1) * static_cast<std::size_t>(r.z1 - r.z0 + 1);
+    }
+    for (std::size_t c = 1; c <= cells; ++c) wideStart_[c] += wideStart_[c - 1];
+    wideItems_.resize(total);
+    for (auto it = wide_.rbegin(); it != wide_.rend(); ++it) {
+        const Range r = rangeOf(rects[*it]);
+        const WideEntry e{rects[*it], r.x0, r.z0, *it};
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int x = r.x0; x <= r.x1; ++x) wideItems_[--wideStart_[cellIndex(x, z)]] = e;
+    }
+}
+
+void GridBroadphase::smallPairs(std::vector<IndexPair>& out) const {
+    // Each cell meets itself, its right neighbour and the three cells of the row above; the
+    // other four neighbours meet it from their side. Walked by item, not by cell: a sparse
+    // crowd leaves most cells empty.
+    for (std::size_t i = 0; i < cellItems_.size(); ++i) {
+        const Entry& p = cellItems_[i];
+        const int x = p.x, z = p.z;
+        const std::size_t c = cellIndex(x, z);
+        const std::size_t sideEnd = cellStart_[x + 1 < nx_ ? c + 2 : c + 1];
+        for (std::size_t j = i + 1; j < sideEnd; ++j)
+            if (touch(p.rect, cellItems_[j].rect)) out.push_back(ordered(p.index, cellItems_[j].index));
+        if (z + 1 >= nz_) continue;
+        const std::size_t upBegin = cellStart_[cellIndex(std::max(x - 1, 0), z + 1)];
+        const std::size_t upEnd = cellStart_[cellIndex(std::min(x + 1, nx_ - 1), z + 1) + 1];
+        for (std::size_t j = upBegin; j < upEnd; ++j)
+            if (touch(p.rect, cellItems_[j].rect)) out.push_back(ordered(p.index, cellItems_[j].index));
+    }
+}
+
+void GridBroadphase::pairWithSmall(const Rect& rect, std::uint32_t index, std::vector<IndexPair>& out) const {
+    // A one-cell rectangle that touches this one has its lower corner at most a cell below it.
+    const Range r = rangeOf(rect);
+    const int x0 = std::max(r.x0 - 1, 0), z0 = std::max(r.z0 - 1, 0);
+    for (int z = z0; z <= r.z1; ++z) {
+        // The cells of one row are consecutive: one run of items.
+        const std::size_t begin = cellStart_[cellIndex(x0, z)], end = cellStart_[cellIndex(r.x1, z) + 1];
+        for (std::size_t i = begin; i < end; ++i)
+            if (touch(cellItems_[i].rect, rect)) out.push_back(ordered(cellItems_[i].index, index));
     }
 }
 
@@ -111,32 +197,36 @@ void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPai
     out.clear();
     chooseGrid(rects);
     fillCells(rects);
-    // A pair that shares several cells is reported only in the lowest cell they share.
-    for (int z = 0; z < nz_; ++z) {
+    smallPairs(out);
+    // A pair of wide ones that shares several cells is reported only in the lowest cell they share.
+    for (int z = 0; z < nz_ && !wide_.empty(); ++z) {
         for (int x = 0; x < nx_; ++x) {
-            const std::size_t c = static_cast<std::size_t>(z * nx_ + x);
-            // By index: with no small volume at all the item list has no storage to point into.
-            const std::size_t begin = cellStart_[c], end = cellStart_[c + 1];
+            const std::size_t c = cellIndex(x, z);
+            // By index: with no wide volume at all the item list has no storage to point into.
+            const std::size_t begin = wideStart_[c], end = wideStart_[c + 1];
             for (std::size_t i = begin; i + 1 < end; ++i) {
-                const Entry& p = cellItems_[i];
+                const WideEntry& p = wideItems_[i];
                 for (std::size_t j = i + 1; j < end; ++j) {
-                    const Entry& q = cellItems_[j];
+                    const WideEntry& q = wideItems_[j];
                     if (std::max(p.x0, q.x0) == x && std::max(p.z0, q.z0) == z && touch(p.rect, q.rect))
                         out.emplace_back(p.index, q.index);
                 }
             }
         }
     }
+    for (std::uint32_t w : wide_) pairWithSmall(rects[w], w, out);
     for (std::uint32_t b : big_) {
         const Rect& rect = rects[b];
+        pairWithSmall(rect, b, out);
+        if (wide_.empty()) continue;
         const Range rb = rangeOf(rect);
         for (int z = rb.z0; z <= rb.z1; ++z) {
             for (int x = rb.x0; x <= rb.x1; ++x) {
-                const std::size_t c = static_cast<std::size_t>(z * nx_ + x);
-                for (std::uint32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) {
-                    const Entry& p = cellItems_[i];
+                const std::size_t c = cellIndex(x, z);
+                for (std::uint32_t i = wideStart_[c]; i < wideStart_[c + 1]; ++i) {
+                    const WideEntry& p = wideItems_[i];
                     if (std::max(p.x0, rb.x0) == x && std::max(p.z0, rb.z0) == z && touch(p.rect, rect))
-                        out.emplace_back(std::min(p.index, b), std::max(p.index, b));
+                        out.push_back(ordered(p.index, b));
                 }
             }
         }

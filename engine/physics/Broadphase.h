@@ -13,9 +13,11 @@ struct Rect {
 
 using IndexPair = std::pair<std::uint32_t, std::uint32_t>;
 
-// Uniform grid over x and z, rebuilt for every query. The cell follows the median rectangle, so
-// typical volumes cover a few cells; oversized ones (arena walls) are kept out of the cells and
-// look up the cells they span instead, which keeps them linear in what they touch.
+// Uniform grid over x and z, rebuilt for every query. The cell follows the median rectangle.
+// A rectangle no wider than a cell sits in the one cell of its lower corner, so it meets its
+// partners in that cell and the eight around it; a wider one is listed in every cell it covers;
+// oversized ones (arena walls) are kept out of the cells and look up the cells they span
+// instead, which keeps them linear in what they touch.
 class GridBroadphase {
 public:
     // Every pair of overlapping rectangles, each once, as (lower index, higher index), in an order
@@ -25,6 +27,11 @@ public:
     float cellSize() const { return cell_; }
     std::size_t oversizedCount() const { return big_.size(); }
 
+    // The cell over the median extent: identical volumes whose swept bounds differ a little
+    // still each fit one cell.
+    static constexpr float kCellOverMedian = 1.1f;
+    // Extents sampled for the median.
+    static constexpr std::size_t kMedianSample = 256;
     // A rectangle wider than this many cells is oversized.
     static constexpr float kMaxSpan = 8.0f;
     // Cap on the cells of the grid; beyond it the cell grows.
@@ -37,23 +44,37 @@ private:
     // What the pair loops read, stored in the cell so that they walk memory in order.
     struct Entry {
         Rect rect;
+        std::uint32_t index;
+        std::uint16_t x, z;  // its cell; no side of the grid has more than kMaxCells cells
+    };
+    struct WideEntry {
+        Rect rect;
         int x0, z0;
         std::uint32_t index;
     };
     void chooseGrid(std::span<const Rect> rects);
     void fillCells(std::span<const Rect> rects);
+    void smallPairs(std::vector<IndexPair>& out) const;
+    // Pairs of one rectangle outside the one-cell lists with the one-cell rectangles near it.
+    void pairWithSmall(const Rect& rect, std::uint32_t index, std::vector<IndexPair>& out) const;
     int cellX(float x) const;
     int cellZ(float z) const;
     Range rangeOf(const Rect& r) const;
+    std::size_t cellIndex(int x, int z) const {
+        return static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x);
+    }
 
     float cell_ = 1.0f;
     float originX_ = 0.0f, originZ_ = 0.0f;
     int nx_ = 1, nz_ = 1;
-    std::vector<std::uint32_t> small_, big_;
-    std::vector<float> extents_;
-    std::vector<Range> ranges_;             // by rectangle index, for the small ones
+    std::vector<std::uint32_t> small_, wide_, big_;
+    std::vector<float> extents_;  // by rectangle index
+    std::vector<float> sample_;
+    std::vector<std::uint32_t> smallCell_;  // by place in small_
     std::vector<std::uint32_t> cellStart_;  // nx * nz + 1 offsets into cellItems_
     std::vector<Entry> cellItems_;
+    std::vector<std::uint32_t> wideStart_;  // nx * nz + 1 offsets into wideItems_
+    std::vector<WideEntry> wideItems_;
 };
 
 }  // namespace engine::collide

@@ -65,12 +65,19 @@ Volume volumeOf(const Trigger& t) {
     const Transform& tr = t.transform();
     Volume v;
     v.box = t.shape == Trigger::Shape::Box;
-    v.rotation = tr.rotation();
-    v.center = t.center == glm::vec3(0.0f) ? tr.position() : t.worldCenter();
-    if (v.box) {
-        v.half = t.worldHalfExtents();
+    // On a root object the local pose is the world pose: asked of every volume every step.
+    const bool root = !t.gameObject().parent();
+    v.rotation = root ? tr.localRotation() : tr.rotation();
+    if (t.center != glm::vec3(0.0f)) {
+        v.center = t.worldCenter();
     } else {
-        v.radius = t.worldRadius();
+        v.center = root ? tr.localPosition() : tr.position();
+    }
+    const glm::vec3 scale = root ? tr.localScale() : tr.lossyScale();
+    if (v.box) {
+        v.half = t.halfExtentsAt(scale);
+    } else {
+        v.radius = t.radiusAt(scale);
     }
     return v;
 }
@@ -123,10 +130,14 @@ std::optional<float> rayDistance(const Volume& v, glm::vec3 origin, glm::vec3 di
     return tmin;
 }
 
-Aabb bounds(const Volume& v) {
-    if (!v.box) return {v.center - glm::vec3(v.radius), v.center + glm::vec3(v.radius)};
+glm::vec3 boundsHalf(const Volume& v) {
+    if (!v.box) return glm::vec3(v.radius);
     const glm::mat3 m = glm::mat3_cast(v.rotation);
-    const glm::vec3 e = glm::abs(m[0]) * v.half.x + glm::abs(m[1]) * v.half.y + glm::abs(m[2]) * v.half.z;
+    return glm::abs(m[0]) * v.half.x + glm::abs(m[1]) * v.half.y + glm::abs(m[2]) * v.half.z;
+}
+
+Aabb bounds(const Volume& v) {
+    const glm::vec3 e = boundsHalf(v);
     return {v.center - e, v.center + e};
 }
 

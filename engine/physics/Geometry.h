@@ -34,6 +34,8 @@ bool contains(const Volume& v, glm::vec3 p);
 // Distance along a unit direction to where the ray enters the volume (0 when it starts inside).
 std::optional<float> rayDistance(const Volume& v, glm::vec3 origin, glm::vec3 unitDir, float maxDistance);
 Aabb bounds(const Volume& v);
+// Half the size of those bounds: they are the centre less and plus it.
+glm::vec3 boundsHalf(const Volume& v);
 // Half the thinnest extent across the play plane: a step shorter than that cannot jump the volume.
 float thinnestHalf(const Volume& v);
 // Distance from the centre to the farthest point.

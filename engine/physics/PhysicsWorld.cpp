@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -32,6 +31,18 @@ struct Pose {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// How far ahead the loops over volumes and bodies fetch what they will read: a crowd's objects
+// lie all over the heap, and the loops are short enough to wait on every one of them.
+constexpr std::size_t kAhead = 8;
+
+void prefetch(const void* p) { __builtin_prefetch(p); }
+
+// The parts of an object that a step reads: shown flags, then the transform.
+void prefetchObject(const GameObject& o) {
+    prefetch(&o);
+    prefetch(&o.transform());
+}
+
 bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 float turnAngle(glm::quat a, glm::quat b) {
@@ -43,22 +54,38 @@ collide::Aabb merge(const collide::Aabb& a, const collide::Aabb& b) {
     return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
 
-// Radix sort on a 64-bit key, a byte a pass; bytes that every key shares (the high bytes of
-// small stamps) cost no pass. A crowd has tens of thousands of pairs to sort every frame.
-template <class T>
-void sortByKey(std::vector<T>& v, std::vector<T>& scratch) {
-    std::array<std::array<std::uint32_t, 256>, 8> counts{};
-    for (const T& x : v)
-        for (int d = 0; d < 8; ++d) ++counts[static_cast<std::size_t>(d)][(x.key >> (8 * d)) & 0xFF];
-    scratch.resize(v.size());
-    for (int d = 0; d < 8; ++d) {
-        auto& count = counts[static_cast<std::size_t>(d)];
-        if (std::find(count.begin(), count.end(), v.size()) != count.end()) continue;
-        std::uint32_t sum = 0;
-        for (auto& c : count) sum += std::exchange(c, sum);
-        for (const T& x : v) scratch[count[(x.key >> (8 * d)) & 0xFF]++] = x;
-        v.swap(scratch);
+void integrateBody(Body& b, Transform& t, float h) {
+    if (b.kinematic) return;
+    // Terms that cannot change anything are skipped: most bodies just drift.
+    const glm::vec3 zero(0.0f);
+    const float m = b.mass > 0.0f ? b.mass : 1.0f;
+    if (b.force != zero) b.velocity += b.force / m * h;
+    if (b.drag != 0.0f) b.velocity *= std::max(0.0f, 1.0f - b.drag * h);
+    if (b.torque != zero) b.angularVelocity += b.torque / m * h;
+    if (b.angularVelocity != zero) b.angularVelocity *= std::max(0.0f, 1.0f - b.angularDrag * h);
+    // On a root object the world pose is the local one, which needs no calls.
+    const bool root = !t.gameObject().parent();
+    if (b.velocity != zero) {
+        if (root) {
+            t.setLocalPosition(t.localPosition() + b.velocity * h);
+        } else {
+            t.setPosition(t.position() + b.velocity * h);
+        }
     }
+    const float w = b.angularVelocity == zero ? 0.0f : glm::length(b.angularVelocity);
+    if (w > 0.0f) {
+        const glm::quat turn = glm::angleAxis(w * h, b.angularVelocity / w);
+        if (root) {
+            t.setLocalRotation(turn * t.localRotation());
+        } else {
+            t.setRotation(turn * t.rotation());
+        }
+    }
+}
+
+void clearForces(Body& b) {
+    b.force = glm::vec3(0.0f);
+    b.torque = glm::vec3(0.0f);
 }
 
 }  // namespace
@@ -68,6 +95,16 @@ struct PhysicsWorld::Impl {
         Trigger* trigger = nullptr;  // null: a free slot
         std::uint32_t stamp = 0;     // renewed whenever its overlaps are dropped; 0 is never used
         bool hasLast = false;        // took part in the last step, which left it at `last`
+        // What trigger->body() said, kept while it cannot change: a body on its own object
+        // leaves with that object, and a root object gains one only through add(Body&).
+        bool bodyKnown = false;
+        bool ownBody = false;
+        Body* body = nullptr;
+        std::uint32_t bodySlot = kNoSlot;
+        // Which components of its object are behaviours, for the first `sorted` of them (at
+        // most 64): components are only ever appended, so the answer holds.
+        std::uint16_t sorted = 0;
+        std::uint64_t behaviours = 0;
         Pose last;
     };
     // A volume taking part in the current step.
@@ -76,15 +113,34 @@ struct PhysicsWorld::Impl {
         const Body* body;
         std::uint32_t slot;
         std::uint32_t stamp;
-        collide::Aabb swept;
+        bool fused;   // its poses came with its body's integration
+
         bool jumped;  // moved by a behaviour since the last step: its start pose is tested too
+        bool turned;  // its rotation changed during the step
         float thinnest;
         float reach;
+        glm::vec3 boundsHalf;   // of its bounds at the start rotation
+        collide::Aabb swept;
         collide::Volume shape;  // as at the start of the step
+    };
+    // What the pair loop reads of an active volume, packed: most pairs are settled from it alone.
+    struct Quick {
+        const GameObject* object;
+        const Body* body;
+        std::uint32_t slot, stamp;
+        glm::vec3 end;    // centre at the end of the step
+        glm::vec3 moved;  // over the step
+        float radius, thinnest;
+        float minY, maxY;
+        bool simple;  // a sphere, one sub-step, not placed by hand nor turned: one sample may do
     };
     struct Pair {
         std::uint64_t key;  // (lower stamp, higher stamp): sorting by it orders pairs by creation
         std::uint32_t a, b;  // slots of the lower and the higher stamp
+    };
+    // Where the pairs of one lower slot lie in the sorted overlap list.
+    struct Run {
+        std::uint32_t begin = 0, end = 0;
     };
     struct Event {
         ObjectHandle a, b;
@@ -93,22 +149,29 @@ struct PhysicsWorld::Impl {
         bool enter;
     };
 
-    std::vector<Body*> bodies;
+    std::vector<Body*> bodies;  // by slot; null: a free slot
+    std::vector<std::uint32_t> freeBodySlots;
     std::vector<Proxy> proxies;
     std::vector<std::uint32_t> freeSlots;
     std::size_t triggerCount = 0;
     std::uint32_t nextStamp = 1;
     std::vector<Pair> overlaps;  // after the last step, sorted by key
+    std::vector<Run> runs;       // by slot, into overlaps
     std::vector<Event> events;
 
     // Scratch of one step, kept for its capacity.
     std::vector<Active> active;
     std::vector<Pose> poses;  // (sub-steps + 1) per active volume
     std::size_t stride = 1;
+    std::vector<Pose> bodyPoses;  // (sub-steps + 1) per body slot, for bodies moved in gather()
+    std::vector<std::uint64_t> bodyStep;  // by body slot: the step that moved it in gather()
+    std::uint64_t stepId = 0;
+    std::vector<Quick> quick;
     std::vector<collide::Rect> rects;
     std::vector<collide::IndexPair> candidates;
+    std::vector<std::uint8_t> kept;  // by place in overlaps: still touching
+    std::vector<Pair> entered;
     std::vector<Pair> current;
-    std::vector<Pair> sortScratch;
     std::vector<Event> delivering;
     collide::GridBroadphase grid;
 
@@ -123,74 +186,145 @@ struct PhysicsWorld::Impl {
         return live(p.a, static_cast<std::uint32_t>(p.key >> 32)) && live(p.b, static_cast<std::uint32_t>(p.key));
     }
 
-    void gather(int subSteps);
-    void integrate(float h);
+    const Body* bodyOf(Proxy& p, const GameObject& o);
+    void gather(int subSteps, float h);
+    void integrate(float h, bool last);
+    void sweep(std::size_t i, std::size_t s, const Pose& now);
     void capture(std::size_t s);
     void findOverlaps();
     bool touched(std::size_t i, std::size_t j);
     void queueEvents();
     void remember();
     void deliver(Trigger& self, std::uint32_t stamp, Trigger& other, bool enter);
+    std::uint64_t behavioursOf(std::uint32_t slot, const GameObject& o);
 };
 
-void PhysicsWorld::Impl::gather(int subSteps) {
+const Body* PhysicsWorld::Impl::bodyOf(Proxy& p, const GameObject& o) {
+    // A body found on a parent may change with any reparenting: asked again every step.
+    if (!p.bodyKnown || (!p.ownBody && (p.body || o.parent()))) {
+        p.body = p.trigger->body();
+        p.ownBody = p.body && &p.body->gameObject() == &o;
+        p.bodySlot = p.ownBody ? p.body->slot : kNoSlot;
+        p.bodyKnown = true;
+    }
+    return p.body;
+}
+
+void PhysicsWorld::Impl::gather(int subSteps, float h) {
     stride = static_cast<std::size_t>(subSteps) + 1;
+    ++stepId;
     active.clear();
-    for (std::uint32_t slot = 0; slot < proxies.size(); ++slot) {
+    // Room for every volume; cut to those taking part at the end.
+    poses.resize(proxies.size() * stride);
+    bodyPoses.resize(bodies.size() * stride);
+    bodyStep.resize(bodies.size(), 0);
+    const std::size_t count = proxies.size();
+    for (std::uint32_t slot = 0; slot < count; ++slot) {
+        if (slot + 2 * kAhead < count && proxies[slot + 2 * kAhead].trigger)
+            prefetch(proxies[slot + 2 * kAhead].trigger);
+        if (slot + kAhead < count && proxies[slot + kAhead].trigger) {
+            prefetchObject(proxies[slot + kAhead].trigger->gameObject());
+            if (proxies[slot + kAhead].ownBody) prefetch(proxies[slot + kAhead].body);
+        }
         Proxy& p = proxies[slot];
         if (!p.trigger) continue;
-        const Trigger& t = *p.trigger;
+        Trigger& t = *p.trigger;
         if (!t.participating()) {
             p.hasLast = false;
             continue;
         }
-        const collide::Volume v = collide::volumeOf(t);
+        const GameObject& o = t.gameObject();
+        const Body* body = bodyOf(p, o);
+        collide::Volume v = collide::volumeOf(t);
+        // Its own body on a root object with nothing hanging from it, centred on it: the body is
+        // moved through the whole step here, while its object is at hand, and the volume's
+        // poses are the body's.
+        const bool fused = p.bodySlot != kNoSlot && !o.parent() && o.children().empty() && t.center == glm::vec3(0.0f);
+        const Pose* own = nullptr;
+        if (fused) {
+            Pose* track = &bodyPoses[p.bodySlot * stride];
+            if (bodyStep[p.bodySlot] != stepId) {
+                Body& b = *bodies[p.bodySlot];
+                Transform& tr = t.transform();
+                track[0] = {v.center, v.rotation};
+                for (std::size_t s = 1; s < stride; ++s) {
+                    integrateBody(b, tr, h);
+                    track[s] = {tr.localPosition(), tr.localRotation()};
+                }
+                clearForces(b);
+                bodyStep[p.bodySlot] = stepId;
+            } else {
+                // Another volume of the body moved it already.
+                v.center = track[0].center;
+                v.rotation = track[0].rotation;
+            }
+            own = track;
+        }
         if (!finite(v.center) || !finite(v.half) || !std::isfinite(v.radius)) {
             p.hasLast = false;
             continue;
         }
         const bool jumped = !p.hasLast || p.last.center != v.center || p.last.rotation != v.rotation;
-        active.push_back({&t.gameObject(), t.body(), slot, p.stamp, collide::bounds(v), jumped, collide::thinnestHalf(v),
-                          collide::reach(v), v});
+        // A sphere's figures need no calls.
+        const glm::vec3 e = v.box ? collide::boundsHalf(v) : glm::vec3(v.radius);
+        const float thinnest = v.box ? collide::thinnestHalf(v) : v.radius;
+        const float reach = v.box ? collide::reach(v) : v.radius;
+        active.push_back(
+            {&o, body, slot, p.stamp, fused, jumped, false, thinnest, reach, e, {v.center - e, v.center + e}, v});
+        const std::size_t i = active.size() - 1;
+        pose(i, 0) = {v.center, v.rotation};
+        if (own)
+            for (std::size_t s = 1; s < stride; ++s) sweep(i, s, own[s]);
     }
     poses.resize(active.size() * stride);
-    for (std::size_t i = 0; i < active.size(); ++i) pose(i, 0) = {active[i].shape.center, active[i].shape.rotation};
 }
 
-void PhysicsWorld::Impl::integrate(float h) {
-    for (Body* b : bodies) {
-        if (b->kinematic || !b->gameObject().activeInHierarchy()) continue;
-        const float m = b->mass > 0.0f ? b->mass : 1.0f;
-        b->velocity += b->force / m * h;
-        b->velocity *= std::max(0.0f, 1.0f - b->drag * h);
-        b->angularVelocity += b->torque / m * h;
-        b->angularVelocity *= std::max(0.0f, 1.0f - b->angularDrag * h);
-        Transform& t = b->transform();
-        if (b->velocity != glm::vec3(0.0f)) t.setPosition(t.position() + b->velocity * h);
-        const float w = glm::length(b->angularVelocity);
-        if (w > 0.0f) t.setRotation(glm::angleAxis(w * h, b->angularVelocity / w) * t.rotation());
+void PhysicsWorld::Impl::integrate(float h, bool last) {
+    const std::size_t count = bodies.size();
+    for (std::uint32_t slot = 0; slot < count; ++slot) {
+        Body* b = bodies[slot];
+        // Moved through the step with its volume already.
+        if (!b || bodyStep[slot] == stepId) continue;
+        GameObject& o = b->gameObject();
+        if (o.activeInHierarchy()) integrateBody(*b, o.transform(), h);
+        if (last) clearForces(*b);
     }
+}
+
+void PhysicsWorld::Impl::sweep(std::size_t i, std::size_t s, const Pose& now) {
+    Active& a = active[i];
+    pose(i, s) = now;
+    glm::vec3 e = a.boundsHalf;
+    if (a.shape.box && now.rotation != a.shape.rotation) {
+        collide::Volume v = a.shape;
+        v.rotation = now.rotation;
+        e = collide::boundsHalf(v);
+    }
+    a.turned = a.turned || now.rotation != pose(i, s - 1).rotation;
+    a.swept = merge(a.swept, {now.center - e, now.center + e});
 }
 
 void PhysicsWorld::Impl::capture(std::size_t s) {
     for (std::size_t i = 0; i < active.size(); ++i) {
-        Active& a = active[i];
+        const Active& a = active[i];
+        if (a.fused) continue;
         // Only bodies move during the step, and a volume without one has none above it either.
         if (!a.body) {
             pose(i, s) = pose(i, 0);
             continue;
         }
         const collide::Volume v = collide::volumeOf(*proxies[a.slot].trigger);
-        pose(i, s) = {v.center, v.rotation};
-        a.swept = merge(a.swept, collide::bounds(v));
+        sweep(i, s, {v.center, v.rotation});
     }
 }
 
 bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
     const Active& a = active[i];
     const Active& b = active[j];
+    if (stride == 1) return collide::overlaps(a.shape, b.shape);
+    const bool spheres = !a.shape.box && !b.shape.box;
+    const float radii = a.shape.radius + b.shape.radius;
     collide::Volume va = a.shape, vb = b.shape;
-    if (stride == 1) return collide::overlaps(va, vb);
     const float spacing = std::max(kMinSpacing, 0.5f * (a.thinnest + b.thinnest));
     for (std::size_t s = 0; s + 1 < stride; ++s) {
         const Pose& a0 = pose(i, s);
@@ -212,6 +346,12 @@ bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
             const float t = static_cast<float>(k) / static_cast<float>(n);
             va.center = glm::mix(a0.center, a1.center, t);
             vb.center = glm::mix(b0.center, b1.center, t);
+            // Two spheres need no turning: the same test as collide::overlaps, without the copies.
+            if (spheres) {
+                const glm::vec3 d = va.center - vb.center;
+                if (glm::dot(d, d) <= radii * radii) return true;
+                continue;
+            }
             va.rotation = a0.rotation == a1.rotation ? a1.rotation : glm::slerp(a0.rotation, a1.rotation, t);
             vb.rotation = b0.rotation == b1.rotation ? b1.rotation : glm::slerp(b0.rotation, b1.rotation, t);
             if (collide::overlaps(va, vb)) return true;
@@ -220,29 +360,77 @@ bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
     return false;
 }
 
+namespace {
+
+// Whether the pair was in the sorted list after the last step; marks it kept if so.
+bool wasTouching(const PhysicsWorld::Impl::Pair& p, const std::vector<PhysicsWorld::Impl::Run>& runs,
+                 const std::vector<PhysicsWorld::Impl::Pair>& overlaps, std::vector<std::uint8_t>& kept) {
+    if (p.a >= runs.size()) return false;
+    const PhysicsWorld::Impl::Run r = runs[p.a];
+    for (std::uint32_t k = r.begin; k < r.end; ++k) {
+        if (overlaps[k].key == p.key) {
+            kept[k] = 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Two simply moving spheres: unless they closed in faster than touched() would sample, its one
+// sample is the end pose. Empty: ask touched().
+std::optional<bool> touchedSimply(const PhysicsWorld::Impl::Quick& a, const PhysicsWorld::Impl::Quick& b) {
+    const float spacing = std::max(kMinSpacing, 0.5f * (a.thinnest + b.thinnest));
+    const glm::vec3 moved = a.moved - b.moved;
+    if (glm::dot(moved, moved) > spacing * spacing) return std::nullopt;
+    const glm::vec3 d = a.end - b.end;
+    const float radii = a.radius + b.radius;
+    return glm::dot(d, d) <= radii * radii;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::findOverlaps() {
     rects.resize(active.size());
+    quick.resize(active.size());
     for (std::size_t i = 0; i < active.size(); ++i) {
-        const collide::Aabb& s = active[i].swept;
+        const Active& a = active[i];
+        const collide::Aabb& s = a.swept;
         rects[i] = {s.min.x, s.min.z, s.max.x, s.max.z};
+        const Pose& last = pose(i, stride - 1);
+        quick[i] = {a.object,
+                    a.body,
+                    a.slot,
+                    a.stamp,
+                    last.center,
+                    last.center - pose(i, 0).center,
+                    a.shape.radius,
+                    a.thinnest,
+                    s.min.y,
+                    s.max.y,
+                    stride == 2 && !a.shape.box && !a.jumped && !a.turned};
     }
     grid.findPairs(rects, candidates);
-    current.clear();
+    kept.assign(overlaps.size(), 0);
+    entered.clear();
     for (auto [i, j] : candidates) {
-        const Active& a = active[i];
-        const Active& b = active[j];
+        const Quick& a = quick[i];
+        const Quick& b = quick[j];
         if (a.object == b.object || (!a.body && !b.body) || a.body == b.body) continue;
-        if (a.swept.min.y > b.swept.max.y || b.swept.min.y > a.swept.max.y) continue;
-        if (!touched(i, j)) continue;
+        if (a.minY > b.maxY || b.minY > a.maxY) continue;
+        std::optional<bool> hit;
+        if (a.simple && b.simple) hit = touchedSimply(a, b);
+        if (!(hit ? *hit : touched(i, j))) continue;
         std::uint32_t sa = a.stamp, sb = b.stamp;
         std::uint32_t la = a.slot, lb = b.slot;
         if (sa > sb) {
             std::swap(sa, sb);
             std::swap(la, lb);
         }
-        current.push_back({(static_cast<std::uint64_t>(sa) << 32) | sb, la, lb});
+        // Most pairs were touching already: only the new ones need sorting.
+        const Pair p{(static_cast<std::uint64_t>(sa) << 32) | sb, la, lb};
+        if (!wasTouching(p, runs, overlaps, kept)) entered.push_back(p);
     }
-    sortByKey(current, sortScratch);
+    std::sort(entered.begin(), entered.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
 
 void PhysicsWorld::Impl::queueEvents() {
@@ -252,21 +440,31 @@ void PhysicsWorld::Impl::queueEvents() {
         events.push_back({ta.gameObject().handle(), tb.gameObject().handle(), detail::indexOf(ta), detail::indexOf(tb),
                           static_cast<std::uint32_t>(p.key >> 32), static_cast<std::uint32_t>(p.key), enter});
     };
-    std::size_t i = 0, j = 0;
-    while (i < overlaps.size() || j < current.size()) {
-        if (j == current.size() || (i < overlaps.size() && overlaps[i].key < current[j].key)) {
-            // Gone from the set: an exit only if both volumes are still live; dropped ones are silent.
-            if (live(overlaps[i])) push(overlaps[i], false);
+    current.resize(overlaps.size() + entered.size());
+    std::size_t i = 0, j = 0, m = 0;
+    while (i < overlaps.size() || j < entered.size()) {
+        if (j == entered.size() || (i < overlaps.size() && overlaps[i].key < entered[j].key)) {
+            if (kept[i]) {
+                current[m++] = overlaps[i];
+            } else if (live(overlaps[i])) {
+                // Gone from the set: an exit only if both volumes are still live; dropped ones are silent.
+                push(overlaps[i], false);
+            }
             ++i;
-        } else if (i == overlaps.size() || current[j].key < overlaps[i].key) {
-            push(current[j], true);
-            ++j;
         } else {
-            ++i;
+            push(entered[j], true);
+            current[m++] = entered[j];
             ++j;
         }
     }
+    current.resize(m);
     overlaps.swap(current);
+    runs.assign(proxies.size(), {});
+    for (std::uint32_t k = 0; k < overlaps.size(); ++k) {
+        Run& r = runs[overlaps[k].a];
+        if (r.begin == r.end) r.begin = k;
+        r.end = k + 1;
+    }
 }
 
 void PhysicsWorld::Impl::remember() {
@@ -277,24 +475,43 @@ void PhysicsWorld::Impl::remember() {
     }
 }
 
+std::uint64_t PhysicsWorld::Impl::behavioursOf(std::uint32_t slot, const GameObject& o) {
+    Proxy& p = proxies[slot];
+    const std::size_t n = std::min<std::size_t>(o.components().size(), 64);
+    for (; p.sorted < n; ++p.sorted)
+        if (dynamic_cast<Behaviour*>(o.componentAt(p.sorted))) p.behaviours |= std::uint64_t{1} << p.sorted;
+    return p.behaviours;
+}
+
 void PhysicsWorld::Impl::deliver(Trigger& self, std::uint32_t stamp, Trigger& other, bool enter) {
-    auto tell = [&](GameObject& o) {
+    auto tell = [&](GameObject& o, bool own) {
         const std::size_t n = o.components().size();
+        const std::uint64_t known = own ? behavioursOf(self.proxy, o) : 0;
         for (std::size_t i = 0; i < n; ++i) {
-            // A handler may hide this side or switch its volume off; then the rest hear nothing.
-            if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
-            if (auto* b = dynamic_cast<Behaviour*>(o.componentAt(i))) {
-                if (enter) {
-                    b->onTriggerEnter(other);
-                } else {
-                    b->onTriggerExit(other);
-                }
+            Behaviour* b = nullptr;
+            if (own && i < 64) {
+                if ((known >> i) & 1u) b = static_cast<Behaviour*>(o.componentAt(i));
+            } else {
+                b = dynamic_cast<Behaviour*>(o.componentAt(i));
             }
+            if (!b) continue;
+            if (enter) {
+                b->onTriggerEnter(other);
+            } else {
+                b->onTriggerExit(other);
+            }
+            // A handler may hide this side or switch its volume off; then the rest hear nothing.
+            // Only a handler can, so this is asked after each one (and by the caller before).
+            if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
         }
     };
+    if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
     GameObject& own = self.gameObject();
-    tell(own);
-    if (Body* body = self.body(); body && &body->gameObject() != &own) tell(body->gameObject());
+    tell(own, true);
+    if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
+    // Asked now: the handlers just told may have moved this side under another parent.
+    const Body* body = bodyOf(proxies[self.proxy], own);
+    if (body && &body->gameObject() != &own) tell(body->gameObject(), false);
 }
 
 PhysicsWorld::PhysicsWorld(Scene&) : impl_(std::make_unique<Impl>()) {}
@@ -303,16 +520,27 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::add(Body& b) {
     if (b.slot != kNoSlot) return;
-    b.slot = static_cast<std::uint32_t>(impl_->bodies.size());
-    impl_->bodies.push_back(&b);
+    // Slots stay put while a body lives, so that volumes may keep the slot of theirs.
+    Impl& w = *impl_;
+    if (!w.freeBodySlots.empty()) {
+        b.slot = w.freeBodySlots.back();
+        w.freeBodySlots.pop_back();
+        w.bodies[b.slot] = &b;
+    } else {
+        b.slot = static_cast<std::uint32_t>(w.bodies.size());
+        w.bodies.push_back(&b);
+    }
+    // The volumes of its object now have a body.
+    for (const auto& c : b.gameObject().components())
+        if (auto* t = dynamic_cast<Trigger*>(c.get()); t && t->proxy < w.proxies.size() && w.proxies[t->proxy].trigger == t)
+            w.proxies[t->proxy].bodyKnown = false;
 }
 
 void PhysicsWorld::remove(Body& b) {
     auto& list = impl_->bodies;
     if (b.slot >= list.size() || list[b.slot] != &b) return;
-    list[b.slot] = list.back();
-    list[b.slot]->slot = b.slot;
-    list.pop_back();
+    list[b.slot] = nullptr;
+    impl_->freeBodySlots.push_back(b.slot);
     b.slot = kNoSlot;
 }
 
@@ -326,7 +554,9 @@ void PhysicsWorld::add(Trigger& t) {
         slot = static_cast<std::uint32_t>(impl_->proxies.size());
         impl_->proxies.emplace_back();
     }
-    impl_->proxies[slot] = {&t, impl_->nextStamp++, false, {}};
+    impl_->proxies[slot] = {};
+    impl_->proxies[slot].trigger = &t;
+    impl_->proxies[slot].stamp = impl_->nextStamp++;
     t.proxy = slot;
     ++impl_->triggerCount;
 }
@@ -358,17 +588,16 @@ int PhysicsWorld::subStepCount(float dt) {
 void PhysicsWorld::step(float dt) {
     Impl& w = *impl_;
     const int n = subStepCount(dt);
-    w.gather(n);
     const float h = n > 0 ? dt / static_cast<float>(n) : 0.0f;
+    w.gather(n, h);
     for (int s = 1; s <= n; ++s) {
-        w.integrate(h);
+        w.integrate(h, s == n);
         w.capture(static_cast<std::size_t>(s));
     }
     // Cleared even by a step of no time: forces pushed while paused must not pile up.
-    for (Body* b : w.bodies) {
-        b->force = glm::vec3(0.0f);
-        b->torque = glm::vec3(0.0f);
-    }
+    if (n == 0)
+        for (Body* b : w.bodies)
+            if (b) clearForces(*b);
     w.findOverlaps();
     w.queueEvents();
     w.remember();
@@ -378,9 +607,14 @@ void PhysicsWorld::dispatchEvents() {
     Impl& w = *impl_;
     // Handlers may spawn, hide or switch volumes off, but they cannot reach this list.
     w.delivering.swap(w.events);
+    // An object that still resolves is the one queued, and components keep their places: the
+    // component found is the very trigger queued, no cast needed to tell.
+    auto triggerAt = [](ObjectHandle h, std::uint16_t index) {
+        return static_cast<Trigger*>(detail::componentAt(detail::resolve(h), index));
+    };
     for (const Impl::Event& e : w.delivering) {
-        auto* ta = dynamic_cast<Trigger*>(detail::componentAt(detail::resolve(e.a), e.ca));
-        auto* tb = dynamic_cast<Trigger*>(detail::componentAt(detail::resolve(e.b), e.cb));
+        Trigger* ta = triggerAt(e.a, e.ca);
+        Trigger* tb = triggerAt(e.b, e.cb);
         if (!ta || !tb) continue;
         w.deliver(*ta, e.stampA, *tb, e.enter);
         w.deliver(*tb, e.stampB, *ta, e.enter);
@@ -409,7 +643,7 @@ std::vector<Trigger*> PhysicsWorld::overlapPoint(glm::vec3 point) const {
     return out;
 }
 
-std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size() - impl_->freeBodySlots.size(); }
 std::size_t PhysicsWorld::triggerCount() const { return impl_->triggerCount; }
 std::size_t PhysicsWorld::overlapCount() const {
     return static_cast<std::size_t>(std::count_if(impl_->overlaps.begin(), impl_->overlaps.end(),

@@ -20,17 +20,6 @@ Body* Trigger::body() const { return gameObject().getComponentInParent<Body>(); 
 
 glm::vec3 Trigger::worldCenter() const { return glm::vec3(transform().localToWorld() * glm::vec4(center, 1.0f)); }
 
-float Trigger::worldRadius() const {
-    const glm::vec3 s = glm::abs(transform().lossyScale());
-    return radius * std::max({s.x, s.y, s.z});
-}
-
-glm::vec3 Trigger::worldHalfExtents() const { return 0.5f * size * glm::abs(transform().lossyScale()); }
-
-bool Trigger::participating() const {
-    return enabled_ && gameObject().activeInHierarchy() && !gameObject().destroyed();
-}
-
 void Trigger::reflect(Fields& f) {
     f("shape", shape);
     f("center", center);

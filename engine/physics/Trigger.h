@@ -1,7 +1,11 @@
 #pragma once
+#include <algorithm>
+
+#include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -28,10 +32,19 @@ public:
     Body* body() const;
     // World-space centre, and the radius or half extents after scale.
     glm::vec3 worldCenter() const;
-    float worldRadius() const;
-    glm::vec3 worldHalfExtents() const;
-    // Whether it takes part in physics now: live, shown and switched on.
-    bool participating() const;
+    float worldRadius() const { return radiusAt(transform().lossyScale()); }
+    glm::vec3 worldHalfExtents() const { return halfExtentsAt(transform().lossyScale()); }
+    // The same under a given world scale (the physics step knows a root object's without asking).
+    float radiusAt(glm::vec3 scale) const {
+        const glm::vec3 s = glm::abs(scale);
+        return radius * std::max(s.x, std::max(s.y, s.z));
+    }
+    glm::vec3 halfExtentsAt(glm::vec3 scale) const { return 0.5f * size * glm::abs(scale); }
+    // Whether it takes part in physics now: live, shown and switched on. Inline: the physics
+    // step asks it of every volume.
+    bool participating() const {
+        return enabled_ && gameObject().activeInHierarchy() && !gameObject().destroyed();
+    }
 
     void reflect(Fields& f) override;
     std::optional<std::string> contentError() const override;

@@ -247,6 +247,42 @@ TEST_F(PhysicsTest, ABodyOnAParentHearsItsChildVolumesContacts) {
     EXPECT_EQ(journal, (std::vector<std::string>{"wing+rock", "ship+rock", "rock+wing"}));
 }
 
+TEST_F(PhysicsTest, AVolumePairsByTheBodyItHasNow) {
+    // Only a volume with a body pairs with the body-less rock; the body may come and go.
+    Ref<GameObject> volume, carrier;
+    build([&](Scene& s) {
+        sphere(s, "rock", {0, 0, 0}, 0.5f, false);
+        volume = &sphere(s, "v", {0.5f, 0, 0}, 0.5f, false);
+        carrier = &s.create("carrier");
+        carrier->addComponent<Body>();
+    });
+    const std::pair<std::function<void()>, std::size_t> changes[] = {
+        {[] {}, 0},
+        {[&] { volume->setParent(carrier.get()); }, 1},
+        {[&] { volume->setParent(nullptr); }, 0},
+        {[&] { volume->addComponent<Body>(); }, 1},
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i].first();
+        fx.step();
+        EXPECT_EQ(world().overlapCount(), changes[i].second) << "change " << i;
+    }
+}
+
+TEST_F(PhysicsTest, ABehaviourAddedAfterAContactHearsTheNextOne) {
+    Ref<GameObject> rock, ship;
+    build([&](Scene& s) {
+        rock = &sphere(s, "rock", {0, 0, 0}, 0.5f, false);
+        ship = &sphere(s, "ship", {0.9f, 0, 0}, 0.5f, true);
+    });
+    fx.step();
+    ASSERT_EQ(journal, (std::vector<std::string>{"rock+ship", "ship+rock"}));
+    rock->addComponent<Listener>();
+    ship->getComponent<Body>()->velocity = {10, 0, 0};
+    fx.step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "rock-ship"), 2);
+}
+
 TEST_F(PhysicsTest, ForcesActInTheNextStepWithDragThenClear) {
     Ref<Body> body;
     int frame = 0;
