@@ -1,7 +1,8 @@
 #pragma once
-// Number formats for the rows the timing programs print to bench/run's table.
+// Number formats for the rows the timing programs print to bench/run's table, and their options.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace bench {
 
@@ -20,6 +21,13 @@ inline std::string grouped(long long v) {
         out += digits[i];
     }
     return out;
+}
+
+// "--name=value" options: true, with the value, when arg is the option called name ("--name=").
+inline bool option(std::string_view arg, std::string_view name, std::string& value) {
+    if (arg.substr(0, name.size()) != name) return false;
+    value = std::string(arg.substr(name.size()));
+    return true;
 }
 
 }  // namespace bench

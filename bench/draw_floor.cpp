@@ -36,6 +36,7 @@
 #include "engine/render/WorldDrawer.h"
 
 using bench::fmt;
+using bench::option;
 
 namespace {
 
@@ -174,12 +175,6 @@ void report(const char* name, const Result& r) {
 std::string row(const Result& r) {
     return fmt("%.2f", r.ratio()) + " (" + fmt("%.1f", r.pass) + " / " + fmt("%.1f", r.floor) + " ms; frame " +
            fmt("%.1f", r.frame) + " ms)\t<= 1.3\t" + (r.ratio() <= kGoal ? "yes" : "NO");
-}
-
-bool option(std::string_view arg, std::string_view name, std::string& value) {
-    if (arg.substr(0, name.size()) != name) return false;
-    value = std::string(arg.substr(name.size()));
-    return true;
 }
 
 }  // namespace

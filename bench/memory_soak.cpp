@@ -22,6 +22,7 @@
 #include "engine/core/Runtime.h"
 
 using bench::fmt;
+using bench::option;
 
 namespace {
 
@@ -45,12 +46,6 @@ long residentKb() {
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "memory_soak: %s\n", what.c_str());
     std::exit(1);
-}
-
-bool option(std::string_view arg, std::string_view name, std::string& value) {
-    if (arg.substr(0, name.size()) != name) return false;
-    value = std::string(arg.substr(name.size()));
-    return true;
 }
 
 }  // namespace

@@ -46,6 +46,7 @@
 extern char** environ;
 
 using bench::fmt;
+using bench::option;
 
 namespace {
 
@@ -184,12 +185,6 @@ StartupRun spawnChild(const fs::path& store) {
     for (double& v : t) in >> v;
     if (!in) fail("the child printed \"" + text + "\"");
     return {t[0] - start, t[1] - t[0], t[2] - t[1], t[3] - t[2], t[4] - t[3], t[5] - t[4], t[5] - start, t[6] - t[5]};
-}
-
-bool option(std::string_view arg, std::string_view name, std::string& value) {
-    if (arg.substr(0, name.size()) != name) return false;
-    value = std::string(arg.substr(name.size()));
-    return true;
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 
 using bench::fmt;
 using bench::grouped;
+using bench::option;
 
 namespace {
 
@@ -122,12 +123,6 @@ Stats stats(std::vector<double> v) {
 }
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-bool option(std::string_view arg, std::string_view name, std::string& value) {
-    if (arg.substr(0, name.size()) != name) return false;
-    value = std::string(arg.substr(name.size()));
-    return true;
-}
 
 }  // namespace
 

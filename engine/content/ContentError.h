@@ -1,7 +1,8 @@
 #pragma once
-#include <cstdio>
 #include <stdexcept>
 #include <string>
+
+#include "engine/core/OneLine.h"
 
 namespace engine {
 
@@ -16,24 +17,6 @@ public:
         if (!pointer.empty()) s += ": at " + pointer;
         if (!field.empty()) s += ": field \"" + field + "\"";
         return ContentError(s + ": " + why);
-    }
-
-    static std::string oneLine(const std::string& text) {
-        std::string out;
-        out.reserve(text.size());
-        for (unsigned char c : text) {
-            if (c == '\n') out += "\\n";
-            else if (c == '\r') out += "\\r";
-            else if (c == '\t') out += "\\t";
-            else if (c < 0x20 || c == 0x7f) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\x%02x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-        return out;
     }
 };
 
