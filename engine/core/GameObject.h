@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -48,8 +49,12 @@ public:
 
     template <class T>
     T* getComponent() const {
-        for (auto& c : components_)
+        for (auto& c : components_) {
+            // Most lookups name the exact class: one type_info address beats a dynamic_cast,
+            // whose misses compare type names as text.
+            if (&typeid(*c) == &typeid(T)) return static_cast<T*>(c.get());
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T>
