@@ -54,6 +54,8 @@ struct Stats {
     int n = 0;
     int frames = 0;
     double median = 0, p99 = 0;  // seconds
+    engine::Application::FrameParts parts;  // summed over the timed frames
+    double total = 0;
     std::size_t liveObjects = 0;  // everything live at the end, bullets and effects included
     std::size_t overlaps = 0;
     std::size_t bullets = 0;
@@ -108,6 +110,7 @@ public:
         app_.frame(kDt);
         return std::chrono::duration<double>(Clock::now() - t0).count();
     }
+    const engine::Application::FrameParts& parts() const { return app_.lastFrameParts(); }
     void step() {
         hold();
         app_.frame(kDt);
@@ -157,8 +160,17 @@ Stats measure(int n, int frames, const fs::path& dir) {
     const long long before = level.spawned();
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i) times.push_back(level.timedFrame());
     Stats s;
+    for (int i = 0; i < frames; ++i) {
+        times.push_back(level.timedFrame());
+        const auto& p = level.parts();
+        s.parts.physics += p.physics;
+        s.parts.routing += p.routing;
+        s.parts.steps += p.steps;
+        s.parts.sequences += p.sequences;
+        s.parts.endOfFrame += p.endOfFrame;
+        s.total += times.back();
+    }
     s.n = n;
     s.frames = frames;
     s.median = quantile(times, 0.5);
@@ -214,16 +226,19 @@ int main(int argc, char** argv) {
 
     std::printf("level %s, 1/60 s frames; hostiles spread over x %.0f..%.0f, z %.0f..%.0f\n", kLevel, kMinX, kMaxX, kMinZ,
                 kMaxZ);
-    std::printf("%8s %7s %11s %11s %14s %9s %9s %8s %11s %5s\n", "hostiles", "frames", "median ms", "p99 ms",
-                "us per object", "live", "overlaps", "bullets", "top-ups/s", "held");
+    std::printf("%8s %7s %11s %11s %14s %9s %9s %8s %11s %5s   %s\n", "hostiles", "frames", "median ms", "p99 ms",
+                "us per object", "live", "overlaps", "bullets", "top-ups/s", "held",
+                "share of frame time: physics / steps / routing+sequences / end of frame");
     std::vector<Stats> results;
     bool allHeld = true;
     for (const Plan& p : plans) {
         const Stats s = measure(p.n, p.frames, dir);
-        std::printf("%8s %7d %11.4f %11.4f %14.4f %9s %9s %8zu %11.0f %5s\n", grouped(s.n).c_str(), s.frames,
-                    s.median * 1e3, s.p99 * 1e3, s.median / s.n * 1e6, grouped(static_cast<long long>(s.liveObjects)).c_str(),
-                    grouped(static_cast<long long>(s.overlaps)).c_str(), s.bullets,
-                    static_cast<double>(s.kills) / (s.frames * kDt), s.held ? "yes" : "NO");
+        const auto pct = [&](double part) { return 100.0 * part / s.total; };
+        std::printf("%8s %7d %11.4f %11.4f %14.4f %9s %9s %8zu %11.0f %5s   %.1f / %.1f / %.1f / %.1f %%\n",
+                    grouped(s.n).c_str(), s.frames, s.median * 1e3, s.p99 * 1e3, s.median / s.n * 1e6,
+                    grouped(static_cast<long long>(s.liveObjects)).c_str(), grouped(static_cast<long long>(s.overlaps)).c_str(),
+                    s.bullets, static_cast<double>(s.kills) / (s.frames * kDt), s.held ? "yes" : "NO", pct(s.parts.physics),
+                    pct(s.parts.steps), pct(s.parts.routing + s.parts.sequences), pct(s.parts.endOfFrame));
         std::fflush(stdout);
         allHeld = allHeld && s.held;
         results.push_back(s);
@@ -240,6 +255,10 @@ int main(int argc, char** argv) {
             verdict(allHeld && s->median * 1e3 <= 0.28));
     } else {
         row("whole frame, 1,000 live objects: median (p99)", "smoke run", "<= 0.28 ms", "-");
+    }
+    if (const Stats* s = at(1000)) {
+        row("whole frame, 1,000 live objects: physics share (step and contact events)",
+            fmt("%.0f", 100.0 * s->parts.physics / s->total) + " %", "-", "-");
     }
     const Stats* small = at(1000);
     const Stats* big = at(10000);

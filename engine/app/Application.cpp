@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <variant>
@@ -41,17 +42,28 @@ void Application::frame(float dt) {
     if (beforeFrame) beforeFrame(*this);
     rt.input().beginFrame();
     if (!rt.scenes().hasCurrent()) {
+        parts_ = {};
         endOfFrame();
         if (afterFrame) afterFrame(*this);
         return;
     }
+    // A clock read costs tens of nanoseconds; six of them are noise beside a frame.
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
     Scene& scene = rt.scene();
+    const auto t0 = Clock::now();
     scene.physics().step(rt.time.deltaTime);
     scene.physics().dispatchEvents();
+    const auto t1 = Clock::now();
     router_->route(rt);
+    const auto t2 = Clock::now();
     scene.updateBehaviours();
+    const auto t3 = Clock::now();
     scene.runSequences();
+    const auto t4 = Clock::now();
     endOfFrame();
+    const auto t5 = Clock::now();
+    parts_ = {seconds(t0, t1), seconds(t1, t2), seconds(t2, t3), seconds(t3, t4), seconds(t4, t5)};
     if (afterFrame) afterFrame(*this);
 }
 
