@@ -169,6 +169,7 @@ Stats measure(int n, int frames, const fs::path& dir) {
         s.parts.steps += p.steps;
         s.parts.sequences += p.sequences;
         s.parts.endOfFrame += p.endOfFrame;
+        s.parts.store += p.store;
         s.total += times.back();
     }
     s.n = n;
@@ -228,17 +229,18 @@ int main(int argc, char** argv) {
                 kMaxZ);
     std::printf("%8s %7s %11s %11s %14s %9s %9s %8s %11s %5s   %s\n", "hostiles", "frames", "median ms", "p99 ms",
                 "us per object", "live", "overlaps", "bullets", "top-ups/s", "held",
-                "share of frame time: physics / steps / routing+sequences / end of frame");
+                "share of frame time: physics / steps / routing+sequences / destructions / store flush");
     std::vector<Stats> results;
     bool allHeld = true;
     for (const Plan& p : plans) {
         const Stats s = measure(p.n, p.frames, dir);
         const auto pct = [&](double part) { return 100.0 * part / s.total; };
-        std::printf("%8s %7d %11.4f %11.4f %14.4f %9s %9s %8zu %11.0f %5s   %.1f / %.1f / %.1f / %.1f %%\n",
+        std::printf("%8s %7d %11.4f %11.4f %14.4f %9s %9s %8zu %11.0f %5s   %.1f / %.1f / %.1f / %.1f / %.1f %%\n",
                     grouped(s.n).c_str(), s.frames, s.median * 1e3, s.p99 * 1e3, s.median / s.n * 1e6,
                     grouped(static_cast<long long>(s.liveObjects)).c_str(), grouped(static_cast<long long>(s.overlaps)).c_str(),
                     s.bullets, static_cast<double>(s.kills) / (s.frames * kDt), s.held ? "yes" : "NO", pct(s.parts.physics),
-                    pct(s.parts.steps), pct(s.parts.routing + s.parts.sequences), pct(s.parts.endOfFrame));
+                    pct(s.parts.steps), pct(s.parts.routing + s.parts.sequences), pct(s.parts.endOfFrame - s.parts.store),
+                    pct(s.parts.store));
         std::fflush(stdout);
         allHeld = allHeld && s.held;
         results.push_back(s);

@@ -44,6 +44,7 @@ void Application::frame(float dt) {
     if (!rt.scenes().hasCurrent()) {
         parts_ = {};
         endOfFrame();
+        parts_.endOfFrame = parts_.store;
         if (afterFrame) afterFrame(*this);
         return;
     }
@@ -63,16 +64,23 @@ void Application::frame(float dt) {
     const auto t4 = Clock::now();
     endOfFrame();
     const auto t5 = Clock::now();
-    parts_ = {seconds(t0, t1), seconds(t1, t2), seconds(t2, t3), seconds(t3, t4), seconds(t4, t5)};
+    parts_.physics = seconds(t0, t1);
+    parts_.routing = seconds(t1, t2);
+    parts_.steps = seconds(t2, t3);
+    parts_.sequences = seconds(t3, t4);
+    parts_.endOfFrame = seconds(t4, t5);
     if (afterFrame) afterFrame(*this);
 }
 
 void Application::endOfFrame() {
     Runtime& rt = *runtime_;
     // Logged after the commit returned: the store may be newer than the last line, never older.
-    const auto flush = [&rt] {
+    parts_.store = 0.0;
+    const auto flush = [this, &rt] {
+        const auto t0 = std::chrono::steady_clock::now();
         const std::uint64_t before = rt.store().flushCount();
         rt.store().flush();
+        parts_.store += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (rt.log.enabled() && rt.store().flushCount() != before)
             rt.log.write("flush ", rt.store().flushCount(), " unlock ", rt.store().getInt("unlock"));
     };

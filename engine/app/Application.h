@@ -58,6 +58,7 @@ public:
         double steps = 0.0;      // per-frame steps of the behaviours
         double sequences = 0.0;
         double endOfFrame = 0.0; // destructions, scene load, store flush
+        double store = 0.0;      // the store flush alone (part of endOfFrame)
     };
     const FrameParts& lastFrameParts() const { return parts_; }
 
