@@ -14,14 +14,14 @@ AsteroidMove::AsteroidMove() : Drifter(kTable) {}
 
 void AsteroidMove::onCreate() { fizik = gameObject().getComponent<engine::Body>(); }
 
-void AsteroidMove::extraPush() {
+void AsteroidMove::extraPush(engine::Body* body) {
     if (!rastgelegit) return;
-    push({-75.0f, 75.0f}, {-10.0f, 10.0f});
+    push(body, {-75.0f, 75.0f}, {-10.0f, 10.0f});
     // The scatter draws its own speed factor e instead of hiz1 and hiz2.
     auto& r = runtime().random;
     const float c = r.range(-20.0f, 20.0f);
     const float d = r.range(-10.0f, 10.0f);
     const float e = r.range(-1.0f, 1.0f);
     const float t = runtime().time.deltaTime;
-    if (fizik) fizik->addForce({c * e * t, 0.0f, d * e * t});
+    if (body) body->addForce({c * e * t, 0.0f, d * e * t});
 }

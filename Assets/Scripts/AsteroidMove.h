@@ -15,6 +15,6 @@ public:
 
 protected:
     engine::Body* pushedBody() override { return fizik.get(); }
-    void extraPush() override;
+    void extraPush(engine::Body* body) override;
     void touched(const std::string& tag) override { rastgelegit = tag == "astro"; }
 };

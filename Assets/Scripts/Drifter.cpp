@@ -9,25 +9,27 @@ void Drifter::reflect(engine::Fields& f) {
     f("hiz2", hiz2);
 }
 
-void Drifter::push(Range x, Range z, float scale) {
+void Drifter::push(engine::Body* body, Range x, Range z, float scale) {
     auto& r = runtime().random;
     const float fx = r.range(x.lo, x.hi);
     const float fz = r.range(z.lo, z.hi);
     const float s = r.range(hiz1, hiz2);
     const float k = s * runtime().time.deltaTime * scale;
-    if (engine::Body* b = pushedBody()) b->addForce({fx * k, 0.0f, fz * k});
+    if (body) body->addForce({fx * k, 0.0f, fz * k});
 }
 
 void Drifter::onUpdate() {
+    // The draws happen with or without a body, so that a seed plays the same level.
+    engine::Body* b = pushedBody();
     if (limitsiniri) {
-        push({-100.0f, 100.0f}, {-7.0f, 2.0f}, 0.5f);
-        if (solahareket) push({-20.0f, -5.0f}, {-9.0f, 2.0f});
-        if (sagahareket) push({5.0f, 20.0f}, {-9.0f, 2.0f});
+        push(b, {-100.0f, 100.0f}, {-7.0f, 2.0f}, 0.5f);
+        if (solahareket) push(b, {-20.0f, -5.0f}, {-9.0f, 2.0f});
+        if (sagahareket) push(b, {5.0f, 20.0f}, {-9.0f, 2.0f});
     } else {
-        push(table_.baseX, table_.baseZ);
-        extraPush();
-        if (solahareket) push({-20.0f, -5.0f}, {-5.0f, 1.0f});
-        if (sagahareket) push({5.0f, 20.0f}, {-5.0f, 1.0f});
+        push(b, table_.baseX, table_.baseZ);
+        extraPush(b);
+        if (solahareket) push(b, {-20.0f, -5.0f}, {-5.0f, 1.0f});
+        if (sagahareket) push(b, {5.0f, 20.0f}, {-5.0f, 1.0f});
     }
 }
 

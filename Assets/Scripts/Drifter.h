@@ -27,15 +27,15 @@ public:
 
 protected:
     explicit Drifter(const Table& table) : table_(table) {}
-    // The body the pushes go to; null skips them.
+    // The body the pushes go to; null skips them. Asked once per step.
     virtual engine::Body* pushedBody() = 0;
-    // Runs after the base push in normal mode.
-    virtual void extraPush() {}
+    // Runs after the base push in normal mode, with the step's body.
+    virtual void extraPush(engine::Body*) {}
     // Sees the tag of every trigger entry after the bound lines have been handled.
     virtual void touched(const std::string&) {}
 
-    // x = U(X), z = U(Z), s = U(hiz1, hiz2); adds (x s t, 0, z s t) times scale.
-    void push(Range x, Range z, float scale = 1.0f);
+    // x = U(X), z = U(Z), s = U(hiz1, hiz2); adds (x s t, 0, z s t) times scale to `body`.
+    void push(engine::Body* body, Range x, Range z, float scale = 1.0f);
 
 private:
     const Table& table_;

@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <variant>
@@ -41,26 +42,45 @@ void Application::frame(float dt) {
     if (beforeFrame) beforeFrame(*this);
     rt.input().beginFrame();
     if (!rt.scenes().hasCurrent()) {
+        parts_ = {};
         endOfFrame();
+        parts_.endOfFrame = parts_.store;
         if (afterFrame) afterFrame(*this);
         return;
     }
+    // A clock read costs tens of nanoseconds; six of them are noise beside a frame.
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
     Scene& scene = rt.scene();
+    const auto t0 = Clock::now();
     scene.physics().step(rt.time.deltaTime);
     scene.physics().dispatchEvents();
+    const auto t1 = Clock::now();
     router_->route(rt);
+    const auto t2 = Clock::now();
     scene.updateBehaviours();
+    const auto t3 = Clock::now();
     scene.runSequences();
+    const auto t4 = Clock::now();
     endOfFrame();
+    const auto t5 = Clock::now();
+    parts_.physics = seconds(t0, t1);
+    parts_.routing = seconds(t1, t2);
+    parts_.steps = seconds(t2, t3);
+    parts_.sequences = seconds(t3, t4);
+    parts_.endOfFrame = seconds(t4, t5);
     if (afterFrame) afterFrame(*this);
 }
 
 void Application::endOfFrame() {
     Runtime& rt = *runtime_;
     // Logged once the writer reports the commit: the store may be newer than the last line, never older.
-    const auto flush = [&rt] {
+    parts_.store = 0.0;
+    const auto flush = [this, &rt] {
+        const auto t0 = std::chrono::steady_clock::now();
         const std::uint64_t before = rt.store().flushCount();
         rt.store().flush();
+        parts_.store += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (rt.log.enabled() && rt.store().flushCount() != before)
             rt.log.write("flush ", rt.store().flushCount(), " unlock ", rt.store().savedInt("unlock"));
     };

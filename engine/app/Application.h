@@ -51,6 +51,17 @@ public:
     void frame(float dt);
     void endOfFrame();
 
+    // Seconds (steady clock) that the parts of the last frame() took, for the timing programs.
+    struct FrameParts {
+        double physics = 0.0;    // physics step and contact events
+        double routing = 0.0;    // UI and pointer routing
+        double steps = 0.0;      // per-frame steps of the behaviours
+        double sequences = 0.0;
+        double endOfFrame = 0.0; // destructions, scene load, store flush
+        double store = 0.0;      // the store flush alone (part of endOfFrame)
+    };
+    const FrameParts& lastFrameParts() const { return parts_; }
+
     // Configures the runtime from options: assets catalog, store, seed, log. Returns an error
     // text for content or option faults.
     std::optional<std::string> configure(const RunOptions& options);
@@ -68,6 +79,7 @@ private:
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<InputReplay> replay_;
     std::unique_ptr<InputRouter> router_;
+    FrameParts parts_;
 };
 
 }  // namespace engine

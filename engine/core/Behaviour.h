@@ -14,8 +14,9 @@ class Behaviour : public Component {
 public:
     // Creation step: runs once, when the object is first shown in a running scene.
     virtual void onCreate() {}
-    // Per-frame step of a shown behaviour, after physics and input routing.
-    virtual void onUpdate() {}
+    // Per-frame step of a shown behaviour, after physics and input routing. The empty default
+    // marks the class as having none, and the frame stops calling it; overrides never call it.
+    virtual void onUpdate() { noStep_ = true; }
     virtual void onTriggerEnter(Trigger&) {}
     virtual void onTriggerExit(Trigger&) {}
     // The pointer pressed on, or moved while pressing on, this object's trigger volume.
@@ -48,6 +49,7 @@ public:
 private:
     friend class Scene;
     bool created_ = false;
+    bool noStep_ = false;
     long long createdFrame_ = -1;
     std::size_t updateIndex_ = 0;
 };

@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,6 +13,20 @@
 namespace engine {
 
 class Scene;
+
+namespace detail {
+// Whether a component is of class T. Whether one dynamic class is a T never changes, so each
+// class pays for the dynamic_cast once (a miss compares type names as text); per thread, so
+// that no lock is needed.
+template <class T>
+bool isA(const Component& c) {
+    thread_local std::unordered_map<const std::type_info*, bool> known;
+    const std::type_info* type = &typeid(c);
+    auto it = known.find(type);
+    if (it == known.end()) it = known.emplace(type, dynamic_cast<const T*>(&c) != nullptr).first;
+    return it->second;
+}
+}  // namespace detail
 
 // An object of a scene: name, one tag, a shown flag, a transform, components and children.
 // The scene owns every object; parents and children point at each other without owning.
@@ -48,8 +65,13 @@ public:
 
     template <class T>
     T* getComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& c : components_) {
+            if constexpr (std::is_base_of_v<Component, T>) {
+                if (detail::isA<T>(*c)) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <class T>

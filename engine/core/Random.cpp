@@ -9,37 +9,10 @@ std::uint64_t splitmix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
 void Random::reseed(std::uint64_t seed) {
     for (auto& s : s_) s = splitmix(seed);
-}
-
-std::uint64_t Random::next() {  // xoshiro256**
-    const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
-    const std::uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = rotl(s_[3], 45);
-    return result;
-}
-
-float Random::value() {
-    // 24 bits over 2^24 - 1 steps, so that both 0 and 1 can come out.
-    constexpr std::uint32_t kMax = (1u << 24) - 1;
-    return static_cast<float>(static_cast<std::uint32_t>(next() >> 40)) / static_cast<float>(kMax);
-}
-
-float Random::range(float a, float b) {
-    const float u = value();
-    const float r = a + (b - a) * u;
-    // Rounding may step just past an end; keep the result inside [min, max].
-    const float lo = a < b ? a : b, hi = a < b ? b : a;
-    return r < lo ? lo : (r > hi ? hi : r);
 }
 
 int Random::range(int a, int b) {

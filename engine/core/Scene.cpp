@@ -321,7 +321,7 @@ void Scene::updateBehaviours() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->enabled || !b->created_ || b->createdFrame_ == frame) continue;
+        if (!b || b->noStep_ || !b->enabled || !b->created_ || b->createdFrame_ == frame) continue;
         if (!b->gameObject().activeInHierarchy_) continue;
         b->onUpdate();
     }

@@ -286,6 +286,29 @@ TEST_F(CoreTest, SearchesSeeOnlyShownObjects) {
     EXPECT_EQ(s.countWithTag("boss"), 1u);
 }
 
+// A subclass, to check that a lookup by class still takes the first component of that class.
+class LoudRecorder : public Recorder {
+public:
+    ENGINE_COMPONENT(LoudRecorder)
+};
+
+TEST_F(CoreTest, ComponentLookupTakesTheFirstOfTheClassOrItsSubclasses) {
+    fx.load("f", [](Scene& s) {
+        GameObject& a = s.create("a");
+        a.addComponent<LoudRecorder>().id = "loud";
+        a.addComponent<Recorder>().id = "plain";
+        GameObject& b = s.create("b");
+        b.addComponent<Recorder>().id = "plain";
+        b.addComponent<LoudRecorder>().id = "loud";
+    });
+    Scene& s = fx.scene();
+    EXPECT_EQ(s.find("a")->getComponent<Recorder>()->id, "loud");
+    EXPECT_EQ(s.find("a")->getComponent<LoudRecorder>()->id, "loud");
+    EXPECT_EQ(s.find("b")->getComponent<Recorder>()->id, "plain");
+    EXPECT_EQ(s.find("b")->getComponent<LoudRecorder>()->id, "loud");
+    EXPECT_EQ(s.find("b")->getComponent<engine::Body>(), nullptr);
+}
+
 TEST_F(CoreTest, SceneLoadsAtTheEndOfTheFrameAndKeepsTheTimeScale) {
     fx.add("next", [](Scene& s) { withRecorder(s, "n", "n"); });
     fx.load("first", [](Scene& s) { withRecorder(s, "f", "f"); });

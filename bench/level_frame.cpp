@@ -1,0 +1,277 @@
+// Whole frames of a real level: a level scene loaded from its file, headless, held at a busy
+// moment. The store gives the fighter its full weapon level and a finger rests on the screen,
+// so all its guns fire; the wave schedule runs; the number of live hostiles (the level's own
+// enemy and asteroid templates, each with behaviours, a body and a trigger) is topped up to N
+// before every frame, spread over the arena.
+//
+// The hold, outside the timed frame: the fighter's own volume is switched off so that nothing
+// can kill it (pick-ups pass through it too), the home planet is given hit points it cannot
+// run out of, and the score that calls the boss is put out of reach, so the level neither ends
+// nor leaves its wave schedule. Everything else is the level as shipped.
+//
+// Timed: Application::frame(1/60 s) alone. Prints "ROW<tab>figure<tab>measured<tab>goal<tab>met"
+// lines for bench/run and a detail table. --smoke: a few frames with a small crowd;
+// --profile=N: N hostiles for a fixed count of frames, for callgrind or perf.
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Assets/Scripts/GameControl.h"
+#include "Assets/Scripts/PlayerControl.h"
+#include "Assets/Scripts/dunyakod.h"
+#include "bench/TableText.h"
+#include "engine/app/Application.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Trigger.h"
+#include "engine/store/ProgressStore.h"
+
+using bench::fmt;
+using bench::grouped;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.0f / 60.0f;
+constexpr const char* kLevel = "30";
+constexpr int kFullWeaponLevel = 10;
+// Inside the arena's limit volume, above the home planet's volume.
+constexpr float kMinX = -22.0f, kMaxX = 22.0f, kMinZ = -22.0f, kMaxZ = 50.0f;
+// Where the finger rests: clear of the HUD's buttons.
+constexpr glm::vec2 kFinger{360.0f, 900.0f};
+
+struct Stats {
+    int n = 0;
+    int frames = 0;
+    double median = 0, p99 = 0;  // seconds
+    engine::Application::FrameParts parts;  // summed over the timed frames
+    double total = 0;
+    std::size_t liveObjects = 0;  // everything live at the end, bullets and effects included
+    std::size_t overlaps = 0;
+    std::size_t bullets = 0;
+    long long kills = 0;
+    bool held = false;
+};
+
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+    return v[i];
+}
+
+class Level {
+public:
+    Level(int hostiles, const fs::path& dir) : n_(hostiles), store_(dir / ("level_frame-" + std::to_string(::getpid()) + ".db")) {
+        fs::remove(store_);
+        engine::RunOptions o;
+        o.headless = true;
+        o.store = store_.string();
+        o.seed = 7;
+        if (auto err = app_.configure(o)) throw std::runtime_error(*err);
+        auto& store = rt().store();
+        store.setInt("bonussayisi", kFullWeaponLevel);
+        store.setInt("hangioyuncu", 1);
+        store.flush();
+        if (auto err = rt().scenes().loadNow(kLevel)) throw std::runtime_error(*err);
+        engine::GameObject* gc = scene().findWithTag("GameControl");
+        control_ = gc ? gc->getComponent<GameControl>() : nullptr;
+        engine::GameObject* planet = scene().find("dunya");
+        planet_ = planet ? planet->getComponent<dunyakod>() : nullptr;
+        if (!control_ || !planet_) throw std::runtime_error("level has no GameControl or planet");
+        control_->setdeger = INT_MAX;
+        for (int i = 1; i <= GameControl::kStageCount; ++i)
+            if (control_->stage(i)) kinds_.push_back(control_->stage(i).get());
+        rt().input().touchEvent(0, engine::TouchPhase::Began, kFinger);
+    }
+    ~Level() {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store_.string() + suffix, ec);
+    }
+
+    // Up to the wave schedule's first cycle with the fighter in place, then a second of the hold.
+    void warmUp() {
+        while (rt().time.time < 8.0) step();
+        for (int i = 0; i < 60; ++i) step();
+    }
+
+    double timedFrame() {
+        hold();
+        const auto t0 = Clock::now();
+        app_.frame(kDt);
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    const engine::Application::FrameParts& parts() const { return app_.lastFrameParts(); }
+    void step() {
+        hold();
+        app_.frame(kDt);
+    }
+
+    bool held() {
+        return rt().scenes().currentName() == kLevel && rt().result == "running" && fighter() && !control_->boss &&
+               control_->oyundevam && scene().countWithTag("astro") > 0;
+    }
+    std::size_t bullets() { return scene().countWithTag("rexmermi"); }
+    engine::Runtime& rt() { return app_.runtime(); }
+    engine::Scene& scene() { return rt().scene(); }
+    long long spawned() const { return spawned_; }
+
+private:
+    engine::GameObject* fighter() { return scene().findWithTag("Player"); }
+
+    void hold() {
+        if (engine::GameObject* f = fighter())
+            if (auto* t = f->getComponent<engine::Trigger>(); t && t->enabled()) t->setEnabled(false);
+        planet_->can = INT_MAX / 2;
+        const std::size_t live = scene().countWithTag("astro");
+        auto& r = rt().random;
+        for (std::size_t i = live; i < static_cast<std::size_t>(n_); ++i) {
+            engine::GameObject& kind = *kinds_[i % kinds_.size()];
+            // A hidden stage makes hidden, inert copies: show it for the copy only.
+            const bool shown = kind.activeSelf();
+            if (!shown) kind.setActive(true);
+            scene().instantiate(kind, {r.range(kMinX, kMaxX), 0.0f, r.range(kMinZ, kMaxZ)}, glm::quat(1, 0, 0, 0));
+            if (!shown) kind.setActive(false);
+            ++spawned_;
+        }
+    }
+
+    int n_;
+    fs::path store_;
+    engine::Application app_;
+    GameControl* control_ = nullptr;
+    dunyakod* planet_ = nullptr;
+    std::vector<engine::GameObject*> kinds_;
+    long long spawned_ = 0;
+};
+
+Stats measure(int n, int frames, const fs::path& dir) {
+    Level level(n, dir);
+    level.warmUp();
+    const long long before = level.spawned();
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(frames));
+    Stats s;
+    for (int i = 0; i < frames; ++i) {
+        times.push_back(level.timedFrame());
+        const auto& p = level.parts();
+        s.parts.physics += p.physics;
+        s.parts.routing += p.routing;
+        s.parts.steps += p.steps;
+        s.parts.sequences += p.sequences;
+        s.parts.endOfFrame += p.endOfFrame;
+        s.parts.store += p.store;
+        s.total += times.back();
+    }
+    s.n = n;
+    s.frames = frames;
+    s.median = quantile(times, 0.5);
+    s.p99 = quantile(times, 0.99);
+    s.liveObjects = level.scene().liveCount();
+    s.overlaps = level.scene().physics().overlapCount();
+    s.bullets = level.bullets();
+    s.kills = level.spawned() - before;
+    s.held = level.held();
+    return s;
+}
+
+void row(const std::string& figure, const std::string& measured, const std::string& goal, const char* met) {
+    std::printf("ROW\t%s\t%s\t%s\t%s\n", figure.c_str(), measured.c_str(), goal.c_str(), met);
+}
+
+const char* verdict(bool ok) { return ok ? "yes" : "NO"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool smoke = false;
+    int profile = 0;
+    fs::path dir = fs::temp_directory_path();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--smoke") {
+            smoke = true;
+        } else if (arg.rfind("--profile=", 0) == 0) {
+            profile = std::stoi(arg.substr(10));
+        } else if (arg.rfind("--dir=", 0) == 0) {
+            dir = arg.substr(6);
+        } else {
+            std::fprintf(stderr,
+                         "usage: %s [--smoke | --profile=N] [--dir=PATH]\n"
+                         "  --profile=N  level %s held at N hostiles for 300 frames, for a profiler\n"
+                         "  --dir=PATH   where the run's store file goes (default: the temporary directory)\n",
+                         argv[0], kLevel);
+            return 2;
+        }
+    }
+    if (profile > 0) {
+        const Stats s = measure(profile, 300, dir);
+        std::printf("level %s, %d hostiles: median %.4f ms over %d frames, held: %s\n", kLevel, profile, s.median * 1e3,
+                    s.frames, s.held ? "yes" : "no");
+        return s.held ? 0 : 1;
+    }
+    struct Plan {
+        int n, frames;
+    };
+    std::vector<Plan> plans{{300, 1200}, {1000, 1200}, {3000, 600}, {10000, 300}};
+    if (smoke) plans = {{50, 20}};
+
+    std::printf("level %s, 1/60 s frames; hostiles spread over x %.0f..%.0f, z %.0f..%.0f\n", kLevel, kMinX, kMaxX, kMinZ,
+                kMaxZ);
+    std::printf("%8s %7s %11s %11s %14s %9s %9s %8s %11s %5s   %s\n", "hostiles", "frames", "median ms", "p99 ms",
+                "us per object", "live", "overlaps", "bullets", "top-ups/s", "held",
+                "share of frame time: physics / steps / routing+sequences / destructions / store flush");
+    std::vector<Stats> results;
+    bool allHeld = true;
+    for (const Plan& p : plans) {
+        const Stats s = measure(p.n, p.frames, dir);
+        const auto pct = [&](double part) { return 100.0 * part / s.total; };
+        std::printf("%8s %7d %11.4f %11.4f %14.4f %9s %9s %8zu %11.0f %5s   %.1f / %.1f / %.1f / %.1f / %.1f %%\n",
+                    grouped(s.n).c_str(), s.frames, s.median * 1e3, s.p99 * 1e3, s.median / s.n * 1e6,
+                    grouped(static_cast<long long>(s.liveObjects)).c_str(), grouped(static_cast<long long>(s.overlaps)).c_str(),
+                    s.bullets, static_cast<double>(s.kills) / (s.frames * kDt), s.held ? "yes" : "NO", pct(s.parts.physics),
+                    pct(s.parts.steps), pct(s.parts.routing + s.parts.sequences), pct(s.parts.endOfFrame - s.parts.store),
+                    pct(s.parts.store));
+        std::fflush(stdout);
+        allHeld = allHeld && s.held;
+        results.push_back(s);
+    }
+    if (!allHeld) std::printf("the hold broke: the level ended or left its waves\n");
+    const auto at = [&](int n) -> const Stats* {
+        for (const Stats& s : results)
+            if (s.n == n) return &s;
+        return nullptr;
+    };
+    if (const Stats* s = at(1000)) {
+        row("whole frame, 1,000 live objects: median (p99)",
+            fmt("%.3f", s->median * 1e3) + " (" + fmt("%.3f", s->p99 * 1e3) + ") ms", "<= 0.28 ms",
+            verdict(allHeld && s->median * 1e3 <= 0.28));
+    } else {
+        row("whole frame, 1,000 live objects: median (p99)", "smoke run", "<= 0.28 ms", "-");
+    }
+    if (const Stats* s = at(1000)) {
+        row("whole frame, 1,000 live objects: physics share (step and contact events)",
+            fmt("%.0f", 100.0 * s->parts.physics / s->total) + " %", "-", "-");
+    }
+    const Stats* small = at(1000);
+    const Stats* big = at(10000);
+    if (small && big) {
+        const double growth = (big->median / big->n) / (small->median / small->n);
+        row("whole frame: time per object, 10,000 over 1,000",
+            fmt("%.2f", growth) + " (" + fmt("%.3f", small->median / small->n * 1e6) + " -> " +
+                fmt("%.3f", big->median / big->n * 1e6) + " us)",
+            "< 1.3", verdict(allHeld && growth < 1.3));
+    } else {
+        row("whole frame: time per object, 10,000 over 1,000", "smoke run", "< 1.3", "-");
+    }
+    return allHeld ? 0 : 1;
+}
