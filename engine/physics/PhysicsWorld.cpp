@@ -268,7 +268,8 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
         // A sphere's figures need no calls.
         const glm::vec3 e = v.box ? collide::boundsHalf(v) : glm::vec3(v.radius);
         const float thinnest = v.box ? collide::thinnestHalf(v) : v.radius;
-        const float reach = v.box ? collide::reach(v) : v.radius;
+        // A sphere turning about its own centre sweeps nothing: its centre's path is sampled anyway.
+        const float reach = v.box ? collide::reach(v) : 0.0f;
         active.push_back(
             {&o, body, slot, p.stamp, fused, jumped, false, thinnest, reach, e, {v.center - e, v.center + e}, v});
         const std::size_t i = active.size() - 1;
@@ -300,7 +301,7 @@ void PhysicsWorld::Impl::sweep(std::size_t i, std::size_t s, const Pose& now) {
         v.rotation = now.rotation;
         e = collide::boundsHalf(v);
     }
-    a.turned = a.turned || now.rotation != pose(i, s - 1).rotation;
+    a.turned = a.turned || (a.shape.box && now.rotation != pose(i, s - 1).rotation);
     a.swept = merge(a.swept, {now.center - e, now.center + e});
 }
 
@@ -333,11 +334,12 @@ bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
         const Pose& b1 = pose(j, s + 1);
         // Relative motion decides the samples: two volumes flying together need only one.
         const glm::vec3 moved = (a1.center - a0.center) - (b1.center - b0.center);
-        const bool turned = a0.rotation != a1.rotation || b0.rotation != b1.rotation;
+        const bool turned = (a.reach > 0.0f && a0.rotation != a1.rotation) || (b.reach > 0.0f && b0.rotation != b1.rotation);
         int n = 1;
         if (turned || glm::dot(moved, moved) > spacing * spacing) {
-            const float travel = glm::length(moved) + turnAngle(a0.rotation, a1.rotation) * a.reach +
-                                 turnAngle(b0.rotation, b1.rotation) * b.reach;
+            float travel = glm::length(moved);
+            if (a.reach > 0.0f) travel += turnAngle(a0.rotation, a1.rotation) * a.reach;
+            if (b.reach > 0.0f) travel += turnAngle(b0.rotation, b1.rotation) * b.reach;
             const float ratio = travel / spacing;
             n = !(ratio < kMaxSamples) ? kMaxSamples : std::max(1, static_cast<int>(std::ceil(ratio)));
         }
