@@ -369,7 +369,19 @@ bool wasTouching(const PhysicsWorld::Impl::Pair& p, const std::vector<PhysicsWor
                  const std::vector<PhysicsWorld::Impl::Pair>& overlaps, std::vector<std::uint8_t>& kept) {
     if (p.a >= runs.size()) return false;
     const PhysicsWorld::Impl::Run r = runs[p.a];
-    for (std::uint32_t k = r.begin; k < r.end; ++k) {
+    // A run is sorted by key. Most are a few pairs long and a scan beats a search; in a crowd
+    // they grow to dozens and the scan would cost as much as the rest of the step.
+    constexpr std::uint32_t kScan = 8;
+    std::uint32_t k = r.begin;
+    if (r.end - r.begin > kScan) {
+        const auto at = std::lower_bound(overlaps.begin() + r.begin, overlaps.begin() + r.end, p.key,
+                                         [](const PhysicsWorld::Impl::Pair& q, std::uint64_t key) { return q.key < key; });
+        k = static_cast<std::uint32_t>(at - overlaps.begin());
+        if (k == r.end || overlaps[k].key != p.key) return false;
+        kept[k] = 1;
+        return true;
+    }
+    for (; k < r.end; ++k) {
         if (overlaps[k].key == p.key) {
             kept[k] = 1;
             return true;
