@@ -21,8 +21,6 @@ bool touch(const Rect& a, const Rect& b) {
 
 float extent(const Rect& r) { return std::max(r.maxX - r.minX, r.maxZ - r.minZ); }
 
-IndexPair ordered(std::uint32_t a, std::uint32_t b) { return a < b ? IndexPair{a, b} : IndexPair{b, a}; }
-
 // Room left between a one-cell rectangle and its cell: rounding in the cell of a far corner must
 // never put two touching ones more than one cell apart.
 constexpr float kOneCellFill = 0.98f;
@@ -162,7 +160,7 @@ void GridBroadphase::fillCells(std::span<const Rect> rects) {
     }
 }
 
-void GridBroadphase::smallPairs(std::vector<IndexPair>& out) const {
+void GridBroadphase::smallPairs(Sink& out) const {
     // Each cell meets itself, its right neighbour and the three cells of the row above; the
     // other four neighbours meet it from their side. Walked by item, not by cell: a sparse
     // crowd leaves most cells empty.
@@ -171,30 +169,30 @@ void GridBroadphase::smallPairs(std::vector<IndexPair>& out) const {
         const int x = p.x, z = p.z;
         const std::size_t c = cellIndex(x, z);
         const std::size_t sideEnd = cellStart_[x + 1 < nx_ ? c + 2 : c + 1];
-        for (std::size_t j = i + 1; j < sideEnd; ++j)
-            if (touch(p.rect, cellItems_[j].rect)) out.push_back(ordered(p.index, cellItems_[j].index));
+        out.reserve(sideEnd - i);
+        for (std::size_t j = i + 1; j < sideEnd; ++j) out.put(p.index, cellItems_[j].index, touch(p.rect, cellItems_[j].rect));
         if (z + 1 >= nz_) continue;
         const std::size_t upBegin = cellStart_[cellIndex(std::max(x - 1, 0), z + 1)];
         const std::size_t upEnd = cellStart_[cellIndex(std::min(x + 1, nx_ - 1), z + 1) + 1];
-        for (std::size_t j = upBegin; j < upEnd; ++j)
-            if (touch(p.rect, cellItems_[j].rect)) out.push_back(ordered(p.index, cellItems_[j].index));
+        out.reserve(upEnd - upBegin);
+        for (std::size_t j = upBegin; j < upEnd; ++j) out.put(p.index, cellItems_[j].index, touch(p.rect, cellItems_[j].rect));
     }
 }
 
-void GridBroadphase::pairWithSmall(const Rect& rect, std::uint32_t index, std::vector<IndexPair>& out) const {
+void GridBroadphase::pairWithSmall(const Rect& rect, std::uint32_t index, Sink& out) const {
     // A one-cell rectangle that touches this one has its lower corner at most a cell below it.
     const Range r = rangeOf(rect);
     const int x0 = std::max(r.x0 - 1, 0), z0 = std::max(r.z0 - 1, 0);
     for (int z = z0; z <= r.z1; ++z) {
         // The cells of one row are consecutive: one run of items.
         const std::size_t begin = cellStart_[cellIndex(x0, z)], end = cellStart_[cellIndex(r.x1, z) + 1];
-        for (std::size_t i = begin; i < end; ++i)
-            if (touch(cellItems_[i].rect, rect)) out.push_back(ordered(cellItems_[i].index, index));
+        out.reserve(end - begin);
+        for (std::size_t i = begin; i < end; ++i) out.put(cellItems_[i].index, index, touch(cellItems_[i].rect, rect));
     }
 }
 
-void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPair>& out) {
-    out.clear();
+void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPair>& found) {
+    Sink out(found_);
     chooseGrid(rects);
     fillCells(rects);
     smallPairs(out);
@@ -209,7 +207,7 @@ void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPai
                 for (std::size_t j = i + 1; j < end; ++j) {
                     const WideEntry& q = wideItems_[j];
                     if (std::max(p.x0, q.x0) == x && std::max(p.z0, q.z0) == z && touch(p.rect, q.rect))
-                        out.emplace_back(p.index, q.index);
+                        out.add(p.index, q.index);
                 }
             }
         }
@@ -226,14 +224,15 @@ void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPai
                 for (std::uint32_t i = wideStart_[c]; i < wideStart_[c + 1]; ++i) {
                     const WideEntry& p = wideItems_[i];
                     if (std::max(p.x0, rb.x0) == x && std::max(p.z0, rb.z0) == z && touch(p.rect, rect))
-                        out.push_back(ordered(p.index, b));
+                        out.add(p.index, b);
                 }
             }
         }
     }
     for (std::size_t i = 0; i < big_.size(); ++i)
         for (std::size_t j = i + 1; j < big_.size(); ++j)
-            if (touch(rects[big_[i]], rects[big_[j]])) out.emplace_back(big_[i], big_[j]);
+            if (touch(rects[big_[i]], rects[big_[j]])) out.add(big_[i], big_[j]);
+    found.assign(found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(out.used()));
 }
 
 }  // namespace engine::collide

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -52,11 +53,32 @@ private:
         int x0, z0;
         std::uint32_t index;
     };
+    // Collects pairs without a branch on each test: a slot is written and kept only on a touch.
+    class Sink {
+    public:
+        explicit Sink(std::vector<IndexPair>& buffer) : buffer_(buffer) {}
+        void reserve(std::size_t more) {
+            if (used_ + more > buffer_.size()) buffer_.resize(std::max(used_ + more, 2 * buffer_.size()));
+        }
+        void put(std::uint32_t a, std::uint32_t b, bool keep) {
+            buffer_[used_] = {std::min(a, b), std::max(a, b)};
+            used_ += keep ? 1 : 0;
+        }
+        void add(std::uint32_t a, std::uint32_t b) {
+            reserve(1);
+            put(a, b, true);
+        }
+        std::size_t used() const { return used_; }
+
+    private:
+        std::vector<IndexPair>& buffer_;
+        std::size_t used_ = 0;
+    };
     void chooseGrid(std::span<const Rect> rects);
     void fillCells(std::span<const Rect> rects);
-    void smallPairs(std::vector<IndexPair>& out) const;
+    void smallPairs(Sink& out) const;
     // Pairs of one rectangle outside the one-cell lists with the one-cell rectangles near it.
-    void pairWithSmall(const Rect& rect, std::uint32_t index, std::vector<IndexPair>& out) const;
+    void pairWithSmall(const Rect& rect, std::uint32_t index, Sink& out) const;
     int cellX(float x) const;
     int cellZ(float z) const;
     Range rangeOf(const Rect& r) const;
@@ -75,6 +97,7 @@ private:
     std::vector<Entry> cellItems_;
     std::vector<std::uint32_t> wideStart_;  // nx * nz + 1 offsets into wideItems_
     std::vector<WideEntry> wideItems_;
+    std::vector<IndexPair> found_;  // only grows: the sink writes past its last pair
 };
 
 }  // namespace engine::collide

@@ -50,10 +50,6 @@ float turnAngle(glm::quat a, glm::quat b) {
     return d >= 1.0f - 1e-7f ? 0.0f : 2.0f * std::acos(d);
 }
 
-collide::Aabb merge(const collide::Aabb& a, const collide::Aabb& b) {
-    return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
-}
-
 void integrateBody(Body& b, Transform& t, float h) {
     if (b.kinematic) return;
     // Terms that cannot change anything are skipped: most bodies just drift.
@@ -107,23 +103,17 @@ struct PhysicsWorld::Impl {
         std::uint64_t behaviours = 0;
         Pose last;
     };
-    // A volume taking part in the current step.
+    // What the sampled pair test reads of a volume taking part in the current step, beside
+    // its Quick record and its poses.
     struct Active {
-        const GameObject* object;
-        const Body* body;
-        std::uint32_t slot;
-        std::uint32_t stamp;
-        bool fused;   // its poses came with its body's integration
-
         bool jumped;  // moved by a behaviour since the last step: its start pose is tested too
         bool turned;  // its rotation changed during the step
-        float thinnest;
         float reach;
         glm::vec3 boundsHalf;   // of its bounds at the start rotation
-        collide::Aabb swept;
         collide::Volume shape;  // as at the start of the step
     };
     // What the pair loop reads of an active volume, packed: most pairs are settled from it alone.
+    // Its swept bounds are this and the volume's rectangle.
     struct Quick {
         const GameObject* object;
         const Body* body;
@@ -133,6 +123,11 @@ struct PhysicsWorld::Impl {
         float radius, thinnest;
         float minY, maxY;
         bool simple;  // a sphere, one sub-step, not placed by hand nor turned: one sample may do
+    };
+    // Which active volume of this step moved a body with its own poses, if one did.
+    struct BodyMark {
+        std::uint64_t step = 0;
+        std::uint32_t first = 0;
     };
     struct Pair {
         std::uint64_t key;  // (lower stamp, higher stamp): sorting by it orders pairs by creation
@@ -157,17 +152,18 @@ struct PhysicsWorld::Impl {
     std::uint32_t nextStamp = 1;
     std::vector<Pair> overlaps;  // after the last step, sorted by key
     std::vector<Run> runs;       // by slot, into overlaps
+    std::vector<std::uint64_t> keys;  // of overlaps, packed: the list the pair loop searches
     std::vector<Event> events;
 
     // Scratch of one step, kept for its capacity.
     std::vector<Active> active;
     std::vector<Pose> poses;  // (sub-steps + 1) per active volume
     std::size_t stride = 1;
-    std::vector<Pose> bodyPoses;  // (sub-steps + 1) per body slot, for bodies moved in gather()
-    std::vector<std::uint64_t> bodyStep;  // by body slot: the step that moved it in gather()
+    std::vector<BodyMark> bodyMarks;  // by body slot
     std::uint64_t stepId = 0;
-    std::vector<Quick> quick;
+    std::vector<Quick> quick;  // by active volume, as are rects
     std::vector<collide::Rect> rects;
+    std::vector<std::uint32_t> pending;  // active volumes whose poses come only from capture()
     std::vector<collide::IndexPair> candidates;
     std::vector<std::uint8_t> kept;  // by place in overlaps: still touching
     std::vector<Pair> entered;
@@ -191,10 +187,11 @@ struct PhysicsWorld::Impl {
     void integrate(float h, bool last);
     void sweep(std::size_t i, std::size_t s, const Pose& now);
     void capture(std::size_t s);
+    void settle(std::size_t i);
+    void settlePending();
     void findOverlaps();
     bool touched(std::size_t i, std::size_t j);
     void queueEvents();
-    void remember();
     void deliver(Trigger& self, std::uint32_t stamp, Trigger& other, bool enter);
     std::uint64_t behavioursOf(std::uint32_t slot, const GameObject& o);
 };
@@ -215,10 +212,12 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
     ++stepId;
     active.clear();
     // Room for every volume; cut to those taking part at the end.
-    poses.resize(proxies.size() * stride);
-    bodyPoses.resize(bodies.size() * stride);
-    bodyStep.resize(bodies.size(), 0);
     const std::size_t count = proxies.size();
+    poses.resize(count * stride);
+    quick.resize(count);
+    rects.resize(count);
+    pending.clear();
+    bodyMarks.resize(bodies.size());
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         if (slot + 2 * kAhead < count && proxies[slot + 2 * kAhead].trigger)
             prefetch(proxies[slot + 2 * kAhead].trigger);
@@ -236,47 +235,62 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
         const GameObject& o = t.gameObject();
         const Body* body = bodyOf(p, o);
         collide::Volume v = collide::volumeOf(t);
+        const std::size_t i = active.size();
         // Its own body on a root object with nothing hanging from it, centred on it: the body is
         // moved through the whole step here, while its object is at hand, and the volume's
         // poses are the body's.
         const bool fused = p.bodySlot != kNoSlot && !o.parent() && o.children().empty() && t.center == glm::vec3(0.0f);
-        const Pose* own = nullptr;
-        if (fused) {
-            Pose* track = &bodyPoses[p.bodySlot * stride];
-            if (bodyStep[p.bodySlot] != stepId) {
-                Body& b = *bodies[p.bodySlot];
-                Transform& tr = t.transform();
-                track[0] = {v.center, v.rotation};
-                for (std::size_t s = 1; s < stride; ++s) {
-                    integrateBody(b, tr, h);
-                    track[s] = {tr.localPosition(), tr.localRotation()};
-                }
-                clearForces(b);
-                bodyStep[p.bodySlot] = stepId;
-            } else {
-                // Another volume of the body moved it already.
-                v.center = track[0].center;
-                v.rotation = track[0].rotation;
-            }
-            own = track;
+        BodyMark* mark = fused ? &bodyMarks[p.bodySlot] : nullptr;
+        const bool movedAlready = mark && mark->step == stepId;
+        if (movedAlready) {
+            // Another volume of the body moved it already: its poses are this one's.
+            for (std::size_t s = 0; s < stride; ++s) pose(i, s) = pose(mark->first, s);
+            v.center = pose(i, 0).center;
+            v.rotation = pose(i, 0).rotation;
         }
         if (!finite(v.center) || !finite(v.half) || !std::isfinite(v.radius)) {
+            // Not moved here then: integrate() moves its body as it moves any other.
             p.hasLast = false;
             continue;
+        }
+        pose(i, 0) = {v.center, v.rotation};
+        if (mark && !movedAlready) {
+            Body& b = *bodies[p.bodySlot];
+            Transform& tr = t.transform();
+            for (std::size_t s = 1; s < stride; ++s) {
+                integrateBody(b, tr, h);
+                pose(i, s) = {tr.localPosition(), tr.localRotation()};
+            }
+            clearForces(b);
+            *mark = {stepId, static_cast<std::uint32_t>(i)};
         }
         const bool jumped = !p.hasLast || p.last.center != v.center || p.last.rotation != v.rotation;
         // A sphere's figures need no calls.
         const glm::vec3 e = v.box ? collide::boundsHalf(v) : glm::vec3(v.radius);
         const float thinnest = v.box ? collide::thinnestHalf(v) : v.radius;
         const float reach = v.box ? collide::reach(v) : v.radius;
-        active.push_back(
-            {&o, body, slot, p.stamp, fused, jumped, false, thinnest, reach, e, {v.center - e, v.center + e}, v});
-        const std::size_t i = active.size() - 1;
-        pose(i, 0) = {v.center, v.rotation};
-        if (own)
-            for (std::size_t s = 1; s < stride; ++s) sweep(i, s, own[s]);
+        active.push_back({jumped, false, reach, e, v});
+        rects[i] = {v.center.x - e.x, v.center.z - e.z, v.center.x + e.x, v.center.z + e.z};
+        Quick& q = quick[i];
+        q.object = &o;
+        q.body = body;
+        q.slot = slot;
+        q.stamp = p.stamp;
+        q.radius = v.radius;
+        q.thinnest = thinnest;
+        q.minY = v.center.y - e.y;
+        q.maxY = v.center.y + e.y;
+        if (mark) {
+            for (std::size_t s = 1; s < stride; ++s) sweep(i, s, pose(i, s));
+            // Its poses are complete: settled while its figures are at hand.
+            settle(i);
+        } else {
+            pending.push_back(static_cast<std::uint32_t>(i));
+        }
     }
     poses.resize(active.size() * stride);
+    quick.resize(active.size());
+    rects.resize(active.size());
 }
 
 void PhysicsWorld::Impl::integrate(float h, bool last) {
@@ -284,7 +298,7 @@ void PhysicsWorld::Impl::integrate(float h, bool last) {
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         Body* b = bodies[slot];
         // Moved through the step with its volume already.
-        if (!b || bodyStep[slot] == stepId) continue;
+        if (!b || bodyMarks[slot].step == stepId) continue;
         GameObject& o = b->gameObject();
         if (o.activeInHierarchy()) integrateBody(*b, o.transform(), h);
         if (last) clearForces(*b);
@@ -301,21 +315,41 @@ void PhysicsWorld::Impl::sweep(std::size_t i, std::size_t s, const Pose& now) {
         e = collide::boundsHalf(v);
     }
     a.turned = a.turned || now.rotation != pose(i, s - 1).rotation;
-    a.swept = merge(a.swept, {now.center - e, now.center + e});
+    collide::Rect& r = rects[i];
+    r = {std::min(r.minX, now.center.x - e.x), std::min(r.minZ, now.center.z - e.z), std::max(r.maxX, now.center.x + e.x),
+         std::max(r.maxZ, now.center.z + e.z)};
+    Quick& q = quick[i];
+    q.minY = std::min(q.minY, now.center.y - e.y);
+    q.maxY = std::max(q.maxY, now.center.y + e.y);
 }
 
 void PhysicsWorld::Impl::capture(std::size_t s) {
-    for (std::size_t i = 0; i < active.size(); ++i) {
-        const Active& a = active[i];
-        if (a.fused) continue;
+    for (const std::uint32_t i : pending) {
         // Only bodies move during the step, and a volume without one has none above it either.
-        if (!a.body) {
+        if (!quick[i].body) {
             pose(i, s) = pose(i, 0);
             continue;
         }
-        const collide::Volume v = collide::volumeOf(*proxies[a.slot].trigger);
+        const collide::Volume v = collide::volumeOf(*proxies[quick[i].slot].trigger);
         sweep(i, s, {v.center, v.rotation});
     }
+}
+
+void PhysicsWorld::Impl::settle(std::size_t i) {
+    const Active& a = active[i];
+    const Pose& last = pose(i, stride - 1);
+    Quick& q = quick[i];
+    q.end = last.center;
+    q.moved = last.center - pose(i, 0).center;
+    q.simple = stride == 2 && !a.shape.box && !a.jumped && !a.turned;
+    // The pose the next step compares with: the active list is fixed for the rest of this one.
+    Proxy& p = proxies[q.slot];
+    p.last = last;
+    p.hasLast = true;
+}
+
+void PhysicsWorld::Impl::settlePending() {
+    for (std::uint32_t i : pending) settle(i);
 }
 
 bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
@@ -325,7 +359,7 @@ bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
     const bool spheres = !a.shape.box && !b.shape.box;
     const float radii = a.shape.radius + b.shape.radius;
     collide::Volume va = a.shape, vb = b.shape;
-    const float spacing = std::max(kMinSpacing, 0.5f * (a.thinnest + b.thinnest));
+    const float spacing = std::max(kMinSpacing, 0.5f * (quick[i].thinnest + quick[j].thinnest));
     for (std::size_t s = 0; s + 1 < stride; ++s) {
         const Pose& a0 = pose(i, s);
         const Pose& a1 = pose(i, s + 1);
@@ -364,11 +398,11 @@ namespace {
 
 // Whether the pair was in the sorted list after the last step; marks it kept if so.
 bool wasTouching(const PhysicsWorld::Impl::Pair& p, const std::vector<PhysicsWorld::Impl::Run>& runs,
-                 const std::vector<PhysicsWorld::Impl::Pair>& overlaps, std::vector<std::uint8_t>& kept) {
+                 const std::vector<std::uint64_t>& keys, std::vector<std::uint8_t>& kept) {
     if (p.a >= runs.size()) return false;
     const PhysicsWorld::Impl::Run r = runs[p.a];
     for (std::uint32_t k = r.begin; k < r.end; ++k) {
-        if (overlaps[k].key == p.key) {
+        if (keys[k] == p.key) {
             kept[k] = 1;
             return true;
         }
@@ -390,25 +424,6 @@ std::optional<bool> touchedSimply(const PhysicsWorld::Impl::Quick& a, const Phys
 }  // namespace
 
 void PhysicsWorld::Impl::findOverlaps() {
-    rects.resize(active.size());
-    quick.resize(active.size());
-    for (std::size_t i = 0; i < active.size(); ++i) {
-        const Active& a = active[i];
-        const collide::Aabb& s = a.swept;
-        rects[i] = {s.min.x, s.min.z, s.max.x, s.max.z};
-        const Pose& last = pose(i, stride - 1);
-        quick[i] = {a.object,
-                    a.body,
-                    a.slot,
-                    a.stamp,
-                    last.center,
-                    last.center - pose(i, 0).center,
-                    a.shape.radius,
-                    a.thinnest,
-                    s.min.y,
-                    s.max.y,
-                    stride == 2 && !a.shape.box && !a.jumped && !a.turned};
-    }
     grid.findPairs(rects, candidates);
     kept.assign(overlaps.size(), 0);
     entered.clear();
@@ -428,7 +443,7 @@ void PhysicsWorld::Impl::findOverlaps() {
         }
         // Most pairs were touching already: only the new ones need sorting.
         const Pair p{(static_cast<std::uint64_t>(sa) << 32) | sb, la, lb};
-        if (!wasTouching(p, runs, overlaps, kept)) entered.push_back(p);
+        if (!wasTouching(p, runs, keys, kept)) entered.push_back(p);
     }
     std::sort(entered.begin(), entered.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
@@ -460,18 +475,12 @@ void PhysicsWorld::Impl::queueEvents() {
     current.resize(m);
     overlaps.swap(current);
     runs.assign(proxies.size(), {});
+    keys.resize(overlaps.size());
     for (std::uint32_t k = 0; k < overlaps.size(); ++k) {
+        keys[k] = overlaps[k].key;
         Run& r = runs[overlaps[k].a];
         if (r.begin == r.end) r.begin = k;
         r.end = k + 1;
-    }
-}
-
-void PhysicsWorld::Impl::remember() {
-    for (std::size_t i = 0; i < active.size(); ++i) {
-        Proxy& p = proxies[active[i].slot];
-        p.last = pose(i, stride - 1);
-        p.hasLast = true;
     }
 }
 
@@ -594,13 +603,13 @@ void PhysicsWorld::step(float dt) {
         w.integrate(h, s == n);
         w.capture(static_cast<std::size_t>(s));
     }
+    w.settlePending();
     // Cleared even by a step of no time: forces pushed while paused must not pile up.
     if (n == 0)
         for (Body* b : w.bodies)
             if (b) clearForces(*b);
     w.findOverlaps();
     w.queueEvents();
-    w.remember();
 }
 
 void PhysicsWorld::dispatchEvents() {
