@@ -15,8 +15,9 @@ bool finite(const Rect& r) {
            r.minX <= r.maxX && r.minZ <= r.maxZ;
 }
 
+// Without short cuts: the grid's loops keep every test, and a branch per side would mispredict.
 bool touch(const Rect& a, const Rect& b) {
-    return a.minX <= b.maxX && b.minX <= a.maxX && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
+    return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
 }
 
 float extent(const Rect& r) { return std::max(r.maxX - r.minX, r.maxZ - r.minZ); }
@@ -32,22 +33,15 @@ void GridBroadphase::chooseGrid(std::span<const Rect> rects) {
     wide_.clear();
     big_.clear();
     extents_.resize(rects.size());
-    std::size_t taking = 0;
+    // The median of an even sample of about kMedianSample extents: a crowd of thousands needs no
+    // exact one to size its cells. Taken in the same pass that measures them.
+    sample_.clear();
+    const std::size_t every = std::max<std::size_t>(1, rects.size() / kMedianSample);
+    std::size_t skip = 0;
     for (std::size_t i = 0; i < rects.size(); ++i) {
         // Below zero: takes no part.
-        extents_[i] = finite(rects[i]) ? extent(rects[i]) : -1.0f;
-        taking += extents_[i] >= 0.0f ? 1 : 0;
-    }
-    cell_ = 1.0f;
-    nx_ = nz_ = 1;
-    originX_ = originZ_ = 0.0f;
-    if (taking == 0) return;
-    // The median of an even sample of at most kMedianSample extents: a crowd of thousands needs
-    // no exact one to size its cells.
-    sample_.clear();
-    const std::size_t every = std::max<std::size_t>(1, taking / kMedianSample);
-    std::size_t skip = 0;
-    for (float e : extents_) {
+        const float e = finite(rects[i]) ? extent(rects[i]) : -1.0f;
+        extents_[i] = e;
         if (e < 0.0f) continue;
         if (skip == 0) {
             sample_.push_back(e);
@@ -55,6 +49,11 @@ void GridBroadphase::chooseGrid(std::span<const Rect> rects) {
         }
         --skip;
     }
+    cell_ = 1.0f;
+    inverse_ = 1.0f;
+    nx_ = nz_ = 1;
+    originX_ = originZ_ = 0.0f;
+    if (sample_.empty()) return;
     auto mid = sample_.begin() + static_cast<std::ptrdiff_t>(sample_.size() / 2);
     std::nth_element(sample_.begin(), mid, sample_.end());
     cell_ = std::max(*mid * kCellOverMedian, 1e-3f);
@@ -70,6 +69,7 @@ void GridBroadphase::chooseGrid(std::span<const Rect> rects) {
             continue;
         }
         const Rect& r = rects[i];
+        // Split into one-cell and wide ones when the cell is final.
         small_.push_back(i);
         minX = std::min(minX, r.minX);
         minZ = std::min(minZ, r.minZ);
@@ -90,27 +90,17 @@ void GridBroadphase::chooseGrid(std::span<const Rect> rects) {
         }
         cell_ = static_cast<float>(cell_ * std::sqrt(fx * fz / kMaxCells) * 1.01);
     }
-    // The cell is final now: what does not fit one is listed in every cell it covers.
-    std::size_t kept = 0;
-    const float fits = kOneCellFill * cell_;
-    for (std::uint32_t i : small_) {
-        if (extents_[i] <= fits) {
-            small_[kept++] = i;
-        } else {
-            wide_.push_back(i);
-        }
-    }
-    small_.resize(kept);
+    inverse_ = 1.0f / cell_;
 }
 
 int GridBroadphase::cellX(float x) const {
-    const float f = (x - originX_) / cell_;
+    const float f = (x - originX_) * inverse_;
     if (!(f >= 0.0f)) return 0;
     return f >= static_cast<float>(nx_ - 1) ? nx_ - 1 : static_cast<int>(f);
 }
 
 int GridBroadphase::cellZ(float z) const {
-    const float f = (z - originZ_) / cell_;
+    const float f = (z - originZ_) * inverse_;
     if (!(f >= 0.0f)) return 0;
     return f >= static_cast<float>(nz_ - 1) ? nz_ - 1 : static_cast<int>(f);
 }
@@ -121,23 +111,33 @@ GridBroadphase::Range GridBroadphase::rangeOf(const Rect& r) const {
 
 void GridBroadphase::fillCells(std::span<const Rect> rects) {
     const std::size_t cells = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_);
-    // Counted into each cell's end, then filled backwards so that each cell lists its rectangles
-    // in ascending order and its end comes down to its start.
+    // What does not fit one cell is listed in every cell it covers. The others are counted into
+    // each cell's end, then filled backwards so that each cell lists its rectangles in ascending
+    // order and its end comes down to its start.
     cellStart_.assign(cells + 1, 0);
     smallCell_.resize(small_.size());
+    const float fits = kOneCellFill * cell_;
+    std::size_t kept = 0;
     for (std::size_t k = 0; k < small_.size(); ++k) {
-        const Rect& r = rects[small_[k]];
-        const auto c = static_cast<std::uint32_t>(cellIndex(cellX(r.minX), cellZ(r.minZ)));
-        smallCell_[k] = c;
+        const std::uint32_t i = small_[k];
+        if (extents_[i] > fits) {
+            wide_.push_back(i);
+            continue;
+        }
+        const Rect& r = rects[i];
+        const int x = cellX(r.minX), z = cellZ(r.minZ);
+        const auto c = static_cast<std::uint32_t>(cellIndex(x, z));
+        small_[kept] = i;
+        smallCell_[kept++] = {c, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(z)};
         ++cellStart_[c];
     }
+    small_.resize(kept);
+    smallCell_.resize(kept);
     for (std::size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
-    cellItems_.resize(small_.size());
-    const auto columns = static_cast<std::uint32_t>(nx_);
-    for (std::size_t k = small_.size(); k-- > 0;) {
-        const std::uint32_t c = smallCell_[k];
-        cellItems_[--cellStart_[c]] = {rects[small_[k]], small_[k], static_cast<std::uint16_t>(c % columns),
-                                       static_cast<std::uint16_t>(c / columns)};
+    cellItems_.resize(kept);
+    for (std::size_t k = kept; k-- > 0;) {
+        const Place& at = smallCell_[k];
+        cellItems_[--cellStart_[at.cell]] = {rects[small_[k]], small_[k], at.x, at.z};
     }
 
     wideItems_.clear();

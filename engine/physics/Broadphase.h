@@ -87,12 +87,17 @@ private:
     }
 
     float cell_ = 1.0f;
+    float inverse_ = 1.0f;  // of the cell
     float originX_ = 0.0f, originZ_ = 0.0f;
     int nx_ = 1, nz_ = 1;
     std::vector<std::uint32_t> small_, wide_, big_;
     std::vector<float> extents_;  // by rectangle index
     std::vector<float> sample_;
-    std::vector<std::uint32_t> smallCell_;  // by place in small_
+    struct Place {
+        std::uint32_t cell;
+        std::uint16_t x, z;
+    };
+    std::vector<Place> smallCell_;  // by place in small_
     std::vector<std::uint32_t> cellStart_;  // nx * nz + 1 offsets into cellItems_
     std::vector<Entry> cellItems_;
     std::vector<std::uint32_t> wideStart_;  // nx * nz + 1 offsets into wideItems_
