@@ -234,12 +234,27 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
         }
         const GameObject& o = t.gameObject();
         const Body* body = bodyOf(p, o);
-        collide::Volume v = collide::volumeOf(t);
         const std::size_t i = active.size();
         // Its own body on a root object with nothing hanging from it, centred on it: the body is
         // moved through the whole step here, while its object is at hand, and the volume's
         // poses are the body's.
         const bool fused = p.bodySlot != kNoSlot && !o.parent() && o.children().empty() && t.center == glm::vec3(0.0f);
+        // Built in place: most volumes are fused, and their pose is the transform's local one.
+        Active& a = active.emplace_back();
+        collide::Volume& v = a.shape;
+        if (fused) {
+            const Transform& tr = t.transform();
+            v.box = t.shape == Trigger::Shape::Box;
+            v.center = tr.localPosition();
+            v.rotation = tr.localRotation();
+            if (v.box) {
+                v.half = t.halfExtentsAt(tr.localScale());
+            } else {
+                v.radius = t.radiusAt(tr.localScale());
+            }
+        } else {
+            v = collide::volumeOf(t);
+        }
         BodyMark* mark = fused ? &bodyMarks[p.bodySlot] : nullptr;
         const bool movedAlready = mark && mark->step == stepId;
         if (movedAlready) {
@@ -251,6 +266,7 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
         if (!finite(v.center) || !finite(v.half) || !std::isfinite(v.radius)) {
             // Not moved here then: integrate() moves its body as it moves any other.
             p.hasLast = false;
+            active.pop_back();
             continue;
         }
         pose(i, 0) = {v.center, v.rotation};
@@ -264,12 +280,13 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
             clearForces(b);
             *mark = {stepId, static_cast<std::uint32_t>(i)};
         }
-        const bool jumped = !p.hasLast || p.last.center != v.center || p.last.rotation != v.rotation;
+        a.jumped = !p.hasLast || p.last.center != v.center || p.last.rotation != v.rotation;
+        a.turned = false;
         // A sphere's figures need no calls.
         const glm::vec3 e = v.box ? collide::boundsHalf(v) : glm::vec3(v.radius);
         const float thinnest = v.box ? collide::thinnestHalf(v) : v.radius;
-        const float reach = v.box ? collide::reach(v) : v.radius;
-        active.push_back({jumped, false, reach, e, v});
+        a.reach = v.box ? collide::reach(v) : v.radius;
+        a.boundsHalf = e;
         rects[i] = {v.center.x - e.x, v.center.z - e.z, v.center.x + e.x, v.center.z + e.z};
         Quick& q = quick[i];
         q.object = &o;
@@ -281,8 +298,23 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
         q.minY = v.center.y - e.y;
         q.maxY = v.center.y + e.y;
         if (mark) {
-            for (std::size_t s = 1; s < stride; ++s) sweep(i, s, pose(i, s));
-            // Its poses are complete: settled while its figures are at hand.
+            // Its poses are complete: swept and settled while its figures are at hand. Bounds of
+            // a fixed size need only the extremes of the centres (rounding keeps their order).
+            glm::vec3 lo = v.center, hi = v.center;
+            for (std::size_t s = 1; s < stride; ++s) {
+                const Pose& now = pose(i, s);
+                lo = glm::min(lo, now.center);
+                hi = glm::max(hi, now.center);
+                a.turned = a.turned || now.rotation != pose(i, s - 1).rotation;
+            }
+            if (v.box && a.turned) {
+                a.turned = false;
+                for (std::size_t s = 1; s < stride; ++s) sweep(i, s, pose(i, s));
+            } else {
+                rects[i] = {lo.x - e.x, lo.z - e.z, hi.x + e.x, hi.z + e.z};
+                q.minY = lo.y - e.y;
+                q.maxY = hi.y + e.y;
+            }
             settle(i);
         } else {
             pending.push_back(static_cast<std::uint32_t>(i));
