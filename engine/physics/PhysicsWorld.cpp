@@ -102,28 +102,36 @@ struct PhysicsWorld::Impl {
         std::uint16_t sorted = 0;
         std::uint64_t behaviours = 0;
         Pose last;
+        // The step that last found it taking part: nothing can change that before the step ends.
+        std::uint64_t seen = 0;
+        // What an event names it by, asked once: neither changes while it is this trigger's.
+        bool named = false;
+        std::uint16_t index = 0;
+        ObjectHandle handle;
     };
     // What the sampled pair test reads of a volume taking part in the current step, beside
     // its Quick record and its poses.
     struct Active {
         bool jumped;  // moved by a behaviour since the last step: its start pose is tested too
         bool turned;  // its rotation changed during the step
+        float thinnest;
         float reach;
         glm::vec3 boundsHalf;   // of its bounds at the start rotation
         collide::Volume shape;  // as at the start of the step
     };
-    // What the pair loop reads of an active volume, packed: most pairs are settled from it alone.
-    // Its swept bounds are this and the volume's rectangle.
-    struct Quick {
+    // What the pair loop reads of an active volume, packed into one cache line: most pairs are
+    // settled from it alone. Its swept bounds are this and the volume's rectangle.
+    struct alignas(64) Quick {
         const GameObject* object;
         const Body* body;
         std::uint32_t slot, stamp;
         glm::vec3 end;    // centre at the end of the step
         glm::vec3 moved;  // over the step
-        float radius, thinnest;
+        float radius;
         float minY, maxY;
         bool simple;  // a sphere, one sub-step, not placed by hand nor turned: one sample may do
     };
+    static_assert(sizeof(Quick) == 64);
     // Which active volume of this step moved a body with its own poses, if one did.
     struct BodyMark {
         std::uint64_t step = 0;
@@ -165,6 +173,8 @@ struct PhysicsWorld::Impl {
     std::vector<collide::Rect> rects;
     std::vector<std::uint32_t> pending;  // active volumes whose poses come only from capture()
     std::vector<collide::IndexPair> candidates;
+    std::vector<collide::IndexPair> ordered;  // the candidates by lower volume
+    std::vector<std::uint32_t> byLower;
     std::vector<std::uint8_t> kept;  // by place in overlaps: still touching
     std::vector<Pair> entered;
     std::vector<Pair> current;
@@ -180,6 +190,21 @@ struct PhysicsWorld::Impl {
     }
     bool live(const Pair& p) const {
         return live(p.a, static_cast<std::uint32_t>(p.key >> 32)) && live(p.b, static_cast<std::uint32_t>(p.key));
+    }
+    // The same within a step, from what gather() saw.
+    bool seenLive(std::uint32_t slot, std::uint32_t stamp) const {
+        if (slot >= proxies.size()) return false;
+        const Proxy& p = proxies[slot];
+        return p.trigger && p.stamp == stamp && p.seen == stepId;
+    }
+    bool seenLive(const Pair& p) const {
+        return seenLive(p.a, static_cast<std::uint32_t>(p.key >> 32)) && seenLive(p.b, static_cast<std::uint32_t>(p.key));
+    }
+    void name(Proxy& p) {
+        if (p.named) return;
+        p.handle = p.trigger->gameObject().handle();
+        p.index = detail::indexOf(*p.trigger);
+        p.named = true;
     }
 
     const Body* bodyOf(Proxy& p, const GameObject& o);
@@ -232,6 +257,7 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
             p.hasLast = false;
             continue;
         }
+        p.seen = stepId;
         const GameObject& o = t.gameObject();
         const Body* body = bodyOf(p, o);
         const std::size_t i = active.size();
@@ -284,7 +310,7 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
         a.turned = false;
         // A sphere's figures need no calls.
         const glm::vec3 e = v.box ? collide::boundsHalf(v) : glm::vec3(v.radius);
-        const float thinnest = v.box ? collide::thinnestHalf(v) : v.radius;
+        a.thinnest = v.box ? collide::thinnestHalf(v) : v.radius;
         a.reach = v.box ? collide::reach(v) : v.radius;
         a.boundsHalf = e;
         rects[i] = {v.center.x - e.x, v.center.z - e.z, v.center.x + e.x, v.center.z + e.z};
@@ -294,7 +320,6 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
         q.slot = slot;
         q.stamp = p.stamp;
         q.radius = v.radius;
-        q.thinnest = thinnest;
         q.minY = v.center.y - e.y;
         q.maxY = v.center.y + e.y;
         if (mark) {
@@ -391,7 +416,7 @@ bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
     const bool spheres = !a.shape.box && !b.shape.box;
     const float radii = a.shape.radius + b.shape.radius;
     collide::Volume va = a.shape, vb = b.shape;
-    const float spacing = std::max(kMinSpacing, 0.5f * (quick[i].thinnest + quick[j].thinnest));
+    const float spacing = std::max(kMinSpacing, 0.5f * (a.thinnest + b.thinnest));
     for (std::size_t s = 0; s + 1 < stride; ++s) {
         const Pose& a0 = pose(i, s);
         const Pose& a1 = pose(i, s + 1);
@@ -445,7 +470,8 @@ bool wasTouching(const PhysicsWorld::Impl::Pair& p, const std::vector<PhysicsWor
 // Two simply moving spheres: unless they closed in faster than touched() would sample, its one
 // sample is the end pose. Empty: ask touched().
 std::optional<bool> touchedSimply(const PhysicsWorld::Impl::Quick& a, const PhysicsWorld::Impl::Quick& b) {
-    const float spacing = std::max(kMinSpacing, 0.5f * (a.thinnest + b.thinnest));
+    // Spheres: the thinnest half is the radius.
+    const float spacing = std::max(kMinSpacing, 0.5f * (a.radius + b.radius));
     const glm::vec3 moved = a.moved - b.moved;
     if (glm::dot(moved, moved) > spacing * spacing) return std::nullopt;
     const glm::vec3 d = a.end - b.end;
@@ -457,9 +483,16 @@ std::optional<bool> touchedSimply(const PhysicsWorld::Impl::Quick& a, const Phys
 
 void PhysicsWorld::Impl::findOverlaps() {
     grid.findPairs(rects, candidates);
+    // Taken in order of their lower volume: the records and the last step's pairs of a volume
+    // are then read one after another, where the grid's order would jump across them.
+    byLower.assign(active.size() + 1, 0);
+    for (const auto& c : candidates) ++byLower[c.first + 1];
+    for (std::size_t k = 1; k <= active.size(); ++k) byLower[k] += byLower[k - 1];
+    ordered.resize(candidates.size());
+    for (const auto& c : candidates) ordered[byLower[c.first]++] = c;
     kept.assign(overlaps.size(), 0);
     entered.clear();
-    for (auto [i, j] : candidates) {
+    for (auto [i, j] : ordered) {
         const Quick& a = quick[i];
         const Quick& b = quick[j];
         if (a.object == b.object || (!a.body && !b.body) || a.body == b.body) continue;
@@ -482,10 +515,12 @@ void PhysicsWorld::Impl::findOverlaps() {
 
 void PhysicsWorld::Impl::queueEvents() {
     auto push = [&](const Pair& p, bool enter) {
-        const Trigger& ta = *proxies[p.a].trigger;
-        const Trigger& tb = *proxies[p.b].trigger;
-        events.push_back({ta.gameObject().handle(), tb.gameObject().handle(), detail::indexOf(ta), detail::indexOf(tb),
-                          static_cast<std::uint32_t>(p.key >> 32), static_cast<std::uint32_t>(p.key), enter});
+        Proxy& a = proxies[p.a];
+        Proxy& b = proxies[p.b];
+        name(a);
+        name(b);
+        events.push_back({a.handle, b.handle, a.index, b.index, static_cast<std::uint32_t>(p.key >> 32),
+                          static_cast<std::uint32_t>(p.key), enter});
     };
     current.resize(overlaps.size() + entered.size());
     std::size_t i = 0, j = 0, m = 0;
@@ -493,7 +528,7 @@ void PhysicsWorld::Impl::queueEvents() {
         if (j == entered.size() || (i < overlaps.size() && overlaps[i].key < entered[j].key)) {
             if (kept[i]) {
                 current[m++] = overlaps[i];
-            } else if (live(overlaps[i])) {
+            } else if (seenLive(overlaps[i])) {
                 // Gone from the set: an exit only if both volumes are still live; dropped ones are silent.
                 push(overlaps[i], false);
             }
