@@ -169,12 +169,13 @@ void GridBroadphase::smallPairs(Sink& out) const {
         const int x = p.x, z = p.z;
         const std::size_t c = cellIndex(x, z);
         const std::size_t sideEnd = cellStart_[x + 1 < nx_ ? c + 2 : c + 1];
-        out.reserve(sideEnd - i);
+        std::size_t upBegin = 0, upEnd = 0;
+        if (z + 1 < nz_) {
+            upBegin = cellStart_[cellIndex(std::max(x - 1, 0), z + 1)];
+            upEnd = cellStart_[cellIndex(std::min(x + 1, nx_ - 1), z + 1) + 1];
+        }
+        out.reserve((sideEnd - i) + (upEnd - upBegin));
         for (std::size_t j = i + 1; j < sideEnd; ++j) out.put(p.index, cellItems_[j].index, touch(p.rect, cellItems_[j].rect));
-        if (z + 1 >= nz_) continue;
-        const std::size_t upBegin = cellStart_[cellIndex(std::max(x - 1, 0), z + 1)];
-        const std::size_t upEnd = cellStart_[cellIndex(std::min(x + 1, nx_ - 1), z + 1) + 1];
-        out.reserve(upEnd - upBegin);
         for (std::size_t j = upBegin; j < upEnd; ++j) out.put(p.index, cellItems_[j].index, touch(p.rect, cellItems_[j].rect));
     }
 }

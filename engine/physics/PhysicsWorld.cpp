@@ -79,9 +79,11 @@ void integrateBody(Body& b, Transform& t, float h) {
     }
 }
 
+// Only what is set is cleared: most bodies feel no force, and their memory then stays clean.
 void clearForces(Body& b) {
-    b.force = glm::vec3(0.0f);
-    b.torque = glm::vec3(0.0f);
+    const glm::vec3 zero(0.0f);
+    if (b.force != zero) b.force = zero;
+    if (b.torque != zero) b.torque = zero;
 }
 
 }  // namespace
