@@ -152,9 +152,9 @@ void GridBroadphase::fillCells(std::span<const Rect> rects) {
     }
     for (std::size_t c = 1; c <= cells; ++c) wideStart_[c] += wideStart_[c - 1];
     wideItems_.resize(total);
-    for (auto it = wide_.rbegin(); it != wide_.rend(); ++it) {
-        const Range r = rangeOf(rects[*it]);
-        const WideEntry e{rects[*it], r.x0, r.z0, *it};
+    for (std::size_t k = wide_.size(); k-- > 0;) {
+        const Range r = rangeOf(rects[wide_[k]]);
+        const WideEntry e{rects[wide_[k]], r.x0, r.z0, static_cast<std::uint32_t>(small_.size() + k)};
         for (int z = r.z0; z <= r.z1; ++z)
             for (int x = r.x0; x <= r.x1; ++x) wideItems_[--wideStart_[cellIndex(x, z)]] = e;
     }
@@ -175,12 +175,15 @@ void GridBroadphase::smallPairs(Sink& out) const {
             upEnd = cellStart_[cellIndex(std::min(x + 1, nx_ - 1), z + 1) + 1];
         }
         out.reserve((sideEnd - i) + (upEnd - upBegin));
-        for (std::size_t j = i + 1; j < sideEnd; ++j) out.put(p.index, cellItems_[j].index, touch(p.rect, cellItems_[j].rect));
-        for (std::size_t j = upBegin; j < upEnd; ++j) out.put(p.index, cellItems_[j].index, touch(p.rect, cellItems_[j].rect));
+        const auto at = static_cast<std::uint32_t>(i);
+        for (std::size_t j = i + 1; j < sideEnd; ++j)
+            out.put(at, static_cast<std::uint32_t>(j), touch(p.rect, cellItems_[j].rect));
+        for (std::size_t j = upBegin; j < upEnd; ++j)
+            out.put(at, static_cast<std::uint32_t>(j), touch(p.rect, cellItems_[j].rect));
     }
 }
 
-void GridBroadphase::pairWithSmall(const Rect& rect, std::uint32_t index, Sink& out) const {
+void GridBroadphase::pairWithSmall(const Rect& rect, std::uint32_t at, Sink& out) const {
     // A one-cell rectangle that touches this one has its lower corner at most a cell below it.
     const Range r = rangeOf(rect);
     const int x0 = std::max(r.x0 - 1, 0), z0 = std::max(r.z0 - 1, 0);
@@ -188,11 +191,17 @@ void GridBroadphase::pairWithSmall(const Rect& rect, std::uint32_t index, Sink& 
         // The cells of one row are consecutive: one run of items.
         const std::size_t begin = cellStart_[cellIndex(x0, z)], end = cellStart_[cellIndex(r.x1, z) + 1];
         out.reserve(end - begin);
-        for (std::size_t i = begin; i < end; ++i) out.put(cellItems_[i].index, index, touch(cellItems_[i].rect, rect));
+        for (std::size_t i = begin; i < end; ++i) out.put(static_cast<std::uint32_t>(i), at, touch(cellItems_[i].rect, rect));
     }
 }
 
-void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPair>& found) {
+void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPair>& out) {
+    out.clear();
+    for (auto [a, b] : findNearPairs(rects))
+        out.emplace_back(std::min(order_[a], order_[b]), std::max(order_[a], order_[b]));
+}
+
+std::span<const IndexPair> GridBroadphase::findNearPairs(std::span<const Rect> rects) {
     Sink out(found_);
     chooseGrid(rects);
     fillCells(rects);
@@ -213,9 +222,12 @@ void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPai
             }
         }
     }
-    for (std::uint32_t w : wide_) pairWithSmall(rects[w], w, out);
-    for (std::uint32_t b : big_) {
-        const Rect& rect = rects[b];
+    const auto firstWide = static_cast<std::uint32_t>(small_.size());
+    const auto firstBig = static_cast<std::uint32_t>(small_.size() + wide_.size());
+    for (std::uint32_t k = 0; k < wide_.size(); ++k) pairWithSmall(rects[wide_[k]], firstWide + k, out);
+    for (std::uint32_t k = 0; k < big_.size(); ++k) {
+        const std::uint32_t b = firstBig + k;
+        const Rect& rect = rects[big_[k]];
         pairWithSmall(rect, b, out);
         if (wide_.empty()) continue;
         const Range rb = rangeOf(rect);
@@ -232,8 +244,13 @@ void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPai
     }
     for (std::size_t i = 0; i < big_.size(); ++i)
         for (std::size_t j = i + 1; j < big_.size(); ++j)
-            if (touch(rects[big_[i]], rects[big_[j]])) out.add(big_[i], big_[j]);
-    found.assign(found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(out.used()));
+            if (touch(rects[big_[i]], rects[big_[j]]))
+                out.add(firstBig + static_cast<std::uint32_t>(i), firstBig + static_cast<std::uint32_t>(j));
+    order_.resize(cellItems_.size() + wide_.size() + big_.size());
+    for (std::size_t k = 0; k < cellItems_.size(); ++k) order_[k] = cellItems_[k].index;
+    std::copy(wide_.begin(), wide_.end(), order_.begin() + firstWide);
+    std::copy(big_.begin(), big_.end(), order_.begin() + firstBig);
+    return {found_.data(), out.used()};
 }
 
 }  // namespace engine::collide

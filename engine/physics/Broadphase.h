@@ -24,6 +24,11 @@ public:
     // Every pair of overlapping rectangles, each once, as (lower index, higher index), in an order
     // that depends only on the input. Rectangles with non-finite corners take no part.
     void findPairs(std::span<const Rect> rects, std::vector<IndexPair>& out);
+    // The same pairs as places in order(), which lists the rectangles taking part with those
+    // near each other in space near each other in the list: records kept in that order are read
+    // from neighbouring memory. Valid until the next call.
+    std::span<const IndexPair> findNearPairs(std::span<const Rect> rects);
+    std::span<const std::uint32_t> order() const { return order_; }
 
     float cellSize() const { return cell_; }
     std::size_t oversizedCount() const { return big_.size(); }
@@ -78,7 +83,7 @@ private:
     void fillCells(std::span<const Rect> rects);
     void smallPairs(Sink& out) const;
     // Pairs of one rectangle outside the one-cell lists with the one-cell rectangles near it.
-    void pairWithSmall(const Rect& rect, std::uint32_t index, Sink& out) const;
+    void pairWithSmall(const Rect& rect, std::uint32_t at, Sink& out) const;
     int cellX(float x) const;
     int cellZ(float z) const;
     Range rangeOf(const Rect& r) const;
@@ -103,6 +108,7 @@ private:
     std::vector<std::uint32_t> wideStart_;  // nx * nz + 1 offsets into wideItems_
     std::vector<WideEntry> wideItems_;
     std::vector<IndexPair> found_;  // only grows: the sink writes past its last pair
+    std::vector<std::uint32_t> order_;
 };
 
 }  // namespace engine::collide

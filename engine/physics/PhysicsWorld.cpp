@@ -174,9 +174,7 @@ struct PhysicsWorld::Impl {
     std::vector<Quick> quick;  // by active volume, as are rects
     std::vector<collide::Rect> rects;
     std::vector<std::uint32_t> pending;  // active volumes whose poses come only from capture()
-    std::vector<collide::IndexPair> candidates;
-    std::vector<collide::IndexPair> ordered;  // the candidates by lower volume
-    std::vector<std::uint32_t> byLower;
+    std::vector<Quick> nearby;  // quick, in the grid's order
     std::vector<std::uint8_t> kept;  // by place in overlaps: still touching
     std::vector<Pair> entered;
     std::vector<Pair> current;
@@ -484,19 +482,20 @@ std::optional<bool> touchedSimply(const PhysicsWorld::Impl::Quick& a, const Phys
 }  // namespace
 
 void PhysicsWorld::Impl::findOverlaps() {
-    grid.findPairs(rects, candidates);
-    // Taken in order of their lower volume: the records and the last step's pairs of a volume
-    // are then read one after another, where the grid's order would jump across them.
-    byLower.assign(active.size() + 1, 0);
-    for (const auto& c : candidates) ++byLower[c.first + 1];
-    for (std::size_t k = 1; k <= active.size(); ++k) byLower[k] += byLower[k - 1];
-    ordered.resize(candidates.size());
-    for (const auto& c : candidates) ordered[byLower[c.first]++] = c;
+    const std::span<const collide::IndexPair> near = grid.findNearPairs(rects);
+    // The records in the grid's order: a volume's neighbours then lie beside it in memory.
+    const std::span<const std::uint32_t> order = grid.order();
+    nearby.resize(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size()) prefetch(&quick[order[k + kAhead]]);
+        nearby[k] = quick[order[k]];
+    }
     kept.assign(overlaps.size(), 0);
     entered.clear();
-    for (auto [i, j] : ordered) {
-        const Quick& a = quick[i];
-        const Quick& b = quick[j];
+    for (auto [u, w] : near) {
+        const Quick& a = nearby[u];
+        const Quick& b = nearby[w];
+        const std::uint32_t i = order[u], j = order[w];
         if (a.object == b.object || (!a.body && !b.body) || a.body == b.body) continue;
         if (a.minY > b.maxY || b.minY > a.maxY) continue;
         std::optional<bool> hit;
