@@ -175,6 +175,7 @@ struct PhysicsWorld::Impl {
     std::vector<collide::Rect> rects;
     std::vector<std::uint32_t> pending;  // active volumes whose poses come only from capture()
     std::vector<Quick> nearby;  // quick, in the grid's order
+    std::vector<Run> nearRuns;  // runs of the same, in the same order
     std::vector<std::uint8_t> kept;  // by place in overlaps: still touching
     std::vector<Pair> entered;
     std::vector<Pair> current;
@@ -453,13 +454,12 @@ bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
 
 namespace {
 
-// Whether the pair was in the sorted list after the last step; marks it kept if so.
-bool wasTouching(const PhysicsWorld::Impl::Pair& p, const std::vector<PhysicsWorld::Impl::Run>& runs,
-                 const std::vector<std::uint64_t>& keys, std::vector<std::uint8_t>& kept) {
-    if (p.a >= runs.size()) return false;
-    const PhysicsWorld::Impl::Run r = runs[p.a];
+// Whether the pair was in the sorted list after the last step, within the run of its lower
+// slot; marks it kept if so.
+bool wasTouching(std::uint64_t key, PhysicsWorld::Impl::Run r, const std::vector<std::uint64_t>& keys,
+                 std::vector<std::uint8_t>& kept) {
     for (std::uint32_t k = r.begin; k < r.end; ++k) {
-        if (keys[k] == p.key) {
+        if (keys[k] == key) {
             kept[k] = 1;
             return true;
         }
@@ -485,14 +485,25 @@ void PhysicsWorld::Impl::findOverlaps() {
     const std::span<const collide::IndexPair> near = grid.findNearPairs(rects);
     // The records in the grid's order: a volume's neighbours then lie beside it in memory.
     const std::span<const std::uint32_t> order = grid.order();
+    // So are the runs of their last pairs; a run's keys are fetched a few candidates ahead.
     nearby.resize(order.size());
+    nearRuns.resize(order.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k + kAhead < order.size()) prefetch(&quick[order[k + kAhead]]);
-        nearby[k] = quick[order[k]];
+        if (k + 2 * kAhead < order.size()) prefetch(&quick[order[k + 2 * kAhead]]);
+        if (k + kAhead < order.size() && quick[order[k + kAhead]].slot < runs.size())
+            prefetch(&runs[quick[order[k + kAhead]].slot]);
+        const Quick& q = quick[order[k]];
+        nearby[k] = q;
+        nearRuns[k] = q.slot < runs.size() ? runs[q.slot] : Run{};
     }
     kept.assign(overlaps.size(), 0);
     entered.clear();
-    for (auto [u, w] : near) {
+    for (std::size_t m = 0; m < near.size(); ++m) {
+        if (m + kAhead < near.size()) {
+            for (const std::uint32_t ahead : {near[m + kAhead].first, near[m + kAhead].second})
+                if (nearRuns[ahead].begin < keys.size()) prefetch(keys.data() + nearRuns[ahead].begin);
+        }
+        const auto [u, w] = near[m];
         const Quick& a = nearby[u];
         const Quick& b = nearby[w];
         const std::uint32_t i = order[u], j = order[w];
@@ -503,13 +514,15 @@ void PhysicsWorld::Impl::findOverlaps() {
         if (!(hit ? *hit : touched(i, j))) continue;
         std::uint32_t sa = a.stamp, sb = b.stamp;
         std::uint32_t la = a.slot, lb = b.slot;
+        Run run = nearRuns[u];
         if (sa > sb) {
             std::swap(sa, sb);
             std::swap(la, lb);
+            run = nearRuns[w];
         }
         // Most pairs were touching already: only the new ones need sorting.
         const Pair p{(static_cast<std::uint64_t>(sa) << 32) | sb, la, lb};
-        if (!wasTouching(p, runs, keys, kept)) entered.push_back(p);
+        if (!wasTouching(p.key, run, keys, kept)) entered.push_back(p);
     }
     std::sort(entered.begin(), entered.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
