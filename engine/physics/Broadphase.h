@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -23,6 +24,11 @@ public:
     // Every pair of overlapping rectangles, each once, as (lower index, higher index), in an order
     // that depends only on the input. Rectangles with non-finite corners take no part.
     void findPairs(std::span<const Rect> rects, std::vector<IndexPair>& out);
+    // The same pairs as places in order(), which lists the rectangles taking part with those
+    // near each other in space near each other in the list: records kept in that order are read
+    // from neighbouring memory. Valid until the next call.
+    std::span<const IndexPair> findNearPairs(std::span<const Rect> rects);
+    std::span<const std::uint32_t> order() const { return order_; }
 
     float cellSize() const { return cell_; }
     std::size_t oversizedCount() const { return big_.size(); }
@@ -52,11 +58,32 @@ private:
         int x0, z0;
         std::uint32_t index;
     };
+    // Collects pairs without a branch on each test: a slot is written and kept only on a touch.
+    class Sink {
+    public:
+        explicit Sink(std::vector<IndexPair>& buffer) : buffer_(buffer) {}
+        void reserve(std::size_t more) {
+            if (used_ + more > buffer_.size()) buffer_.resize(std::max(used_ + more, 2 * buffer_.size()));
+        }
+        void put(std::uint32_t a, std::uint32_t b, bool keep) {
+            buffer_[used_] = {std::min(a, b), std::max(a, b)};
+            used_ += keep ? 1 : 0;
+        }
+        void add(std::uint32_t a, std::uint32_t b) {
+            reserve(1);
+            put(a, b, true);
+        }
+        std::size_t used() const { return used_; }
+
+    private:
+        std::vector<IndexPair>& buffer_;
+        std::size_t used_ = 0;
+    };
     void chooseGrid(std::span<const Rect> rects);
     void fillCells(std::span<const Rect> rects);
-    void smallPairs(std::vector<IndexPair>& out) const;
+    void smallPairs(Sink& out) const;
     // Pairs of one rectangle outside the one-cell lists with the one-cell rectangles near it.
-    void pairWithSmall(const Rect& rect, std::uint32_t index, std::vector<IndexPair>& out) const;
+    void pairWithSmall(const Rect& rect, std::uint32_t at, Sink& out) const;
     int cellX(float x) const;
     int cellZ(float z) const;
     Range rangeOf(const Rect& r) const;
@@ -65,16 +92,23 @@ private:
     }
 
     float cell_ = 1.0f;
+    float inverse_ = 1.0f;  // of the cell
     float originX_ = 0.0f, originZ_ = 0.0f;
     int nx_ = 1, nz_ = 1;
     std::vector<std::uint32_t> small_, wide_, big_;
     std::vector<float> extents_;  // by rectangle index
     std::vector<float> sample_;
-    std::vector<std::uint32_t> smallCell_;  // by place in small_
+    struct Place {
+        std::uint32_t cell;
+        std::uint16_t x, z;
+    };
+    std::vector<Place> smallCell_;  // by place in small_
     std::vector<std::uint32_t> cellStart_;  // nx * nz + 1 offsets into cellItems_
     std::vector<Entry> cellItems_;
     std::vector<std::uint32_t> wideStart_;  // nx * nz + 1 offsets into wideItems_
     std::vector<WideEntry> wideItems_;
+    std::vector<IndexPair> found_;  // only grows: the sink writes past its last pair
+    std::vector<std::uint32_t> order_;
 };
 
 }  // namespace engine::collide

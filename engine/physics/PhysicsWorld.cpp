@@ -50,10 +50,6 @@ float turnAngle(glm::quat a, glm::quat b) {
     return d >= 1.0f - 1e-7f ? 0.0f : 2.0f * std::acos(d);
 }
 
-collide::Aabb merge(const collide::Aabb& a, const collide::Aabb& b) {
-    return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
-}
-
 void integrateBody(Body& b, Transform& t, float h) {
     if (b.kinematic) return;
     // Terms that cannot change anything are skipped: most bodies just drift.
@@ -83,9 +79,11 @@ void integrateBody(Body& b, Transform& t, float h) {
     }
 }
 
+// Only what is set is cleared: most bodies feel no force, and their memory then stays clean.
 void clearForces(Body& b) {
-    b.force = glm::vec3(0.0f);
-    b.torque = glm::vec3(0.0f);
+    const glm::vec3 zero(0.0f);
+    if (b.force != zero) b.force = zero;
+    if (b.torque != zero) b.torque = zero;
 }
 
 }  // namespace
@@ -106,33 +104,40 @@ struct PhysicsWorld::Impl {
         std::uint16_t sorted = 0;
         std::uint64_t behaviours = 0;
         Pose last;
+        // The step that last found it taking part: nothing can change that before the step ends.
+        std::uint64_t seen = 0;
+        // What an event names it by, asked once: neither changes while it is this trigger's.
+        bool named = false;
+        std::uint16_t index = 0;
+        ObjectHandle handle;
     };
-    // A volume taking part in the current step.
+    // What the sampled pair test reads of a volume taking part in the current step, beside
+    // its Quick record and its poses.
     struct Active {
-        const GameObject* object;
-        const Body* body;
-        std::uint32_t slot;
-        std::uint32_t stamp;
-        bool fused;   // its poses came with its body's integration
-
         bool jumped;  // moved by a behaviour since the last step: its start pose is tested too
         bool turned;  // its rotation changed during the step
         float thinnest;
         float reach;
         glm::vec3 boundsHalf;   // of its bounds at the start rotation
-        collide::Aabb swept;
         collide::Volume shape;  // as at the start of the step
     };
-    // What the pair loop reads of an active volume, packed: most pairs are settled from it alone.
-    struct Quick {
+    // What the pair loop reads of an active volume, packed into one cache line: most pairs are
+    // settled from it alone. Its swept bounds are this and the volume's rectangle.
+    struct alignas(64) Quick {
         const GameObject* object;
         const Body* body;
         std::uint32_t slot, stamp;
         glm::vec3 end;    // centre at the end of the step
         glm::vec3 moved;  // over the step
-        float radius, thinnest;
+        float radius;
         float minY, maxY;
         bool simple;  // a sphere, one sub-step, not placed by hand nor turned: one sample may do
+    };
+    static_assert(sizeof(Quick) == 64);
+    // Which active volume of this step moved a body with its own poses, if one did.
+    struct BodyMark {
+        std::uint64_t step = 0;
+        std::uint32_t first = 0;
     };
     struct Pair {
         std::uint64_t key;  // (lower stamp, higher stamp): sorting by it orders pairs by creation
@@ -157,18 +162,20 @@ struct PhysicsWorld::Impl {
     std::uint32_t nextStamp = 1;
     std::vector<Pair> overlaps;  // after the last step, sorted by key
     std::vector<Run> runs;       // by slot, into overlaps
+    std::vector<std::uint64_t> keys;  // of overlaps, packed: the list the pair loop searches
     std::vector<Event> events;
 
     // Scratch of one step, kept for its capacity.
     std::vector<Active> active;
     std::vector<Pose> poses;  // (sub-steps + 1) per active volume
     std::size_t stride = 1;
-    std::vector<Pose> bodyPoses;  // (sub-steps + 1) per body slot, for bodies moved in gather()
-    std::vector<std::uint64_t> bodyStep;  // by body slot: the step that moved it in gather()
+    std::vector<BodyMark> bodyMarks;  // by body slot
     std::uint64_t stepId = 0;
-    std::vector<Quick> quick;
+    std::vector<Quick> quick;  // by active volume, as are rects
     std::vector<collide::Rect> rects;
-    std::vector<collide::IndexPair> candidates;
+    std::vector<std::uint32_t> pending;  // active volumes whose poses come only from capture()
+    std::vector<Quick> nearby;  // quick, in the grid's order
+    std::vector<Run> nearRuns;  // runs of the same, in the same order
     std::vector<std::uint8_t> kept;  // by place in overlaps: still touching
     std::vector<Pair> entered;
     std::vector<Pair> current;
@@ -185,16 +192,32 @@ struct PhysicsWorld::Impl {
     bool live(const Pair& p) const {
         return live(p.a, static_cast<std::uint32_t>(p.key >> 32)) && live(p.b, static_cast<std::uint32_t>(p.key));
     }
+    // The same within a step, from what gather() saw.
+    bool seenLive(std::uint32_t slot, std::uint32_t stamp) const {
+        if (slot >= proxies.size()) return false;
+        const Proxy& p = proxies[slot];
+        return p.trigger && p.stamp == stamp && p.seen == stepId;
+    }
+    bool seenLive(const Pair& p) const {
+        return seenLive(p.a, static_cast<std::uint32_t>(p.key >> 32)) && seenLive(p.b, static_cast<std::uint32_t>(p.key));
+    }
+    void name(Proxy& p) {
+        if (p.named) return;
+        p.handle = p.trigger->gameObject().handle();
+        p.index = detail::indexOf(*p.trigger);
+        p.named = true;
+    }
 
     const Body* bodyOf(Proxy& p, const GameObject& o);
     void gather(int subSteps, float h);
     void integrate(float h, bool last);
     void sweep(std::size_t i, std::size_t s, const Pose& now);
     void capture(std::size_t s);
+    void settle(std::size_t i);
+    void settlePending();
     void findOverlaps();
     bool touched(std::size_t i, std::size_t j);
     void queueEvents();
-    void remember();
     void deliver(Trigger& self, std::uint32_t stamp, Trigger& other, bool enter);
     std::uint64_t behavioursOf(std::uint32_t slot, const GameObject& o);
 };
@@ -215,10 +238,12 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
     ++stepId;
     active.clear();
     // Room for every volume; cut to those taking part at the end.
-    poses.resize(proxies.size() * stride);
-    bodyPoses.resize(bodies.size() * stride);
-    bodyStep.resize(bodies.size(), 0);
     const std::size_t count = proxies.size();
+    poses.resize(count * stride);
+    quick.resize(count);
+    rects.resize(count);
+    pending.clear();
+    bodyMarks.resize(bodies.size());
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         if (slot + 2 * kAhead < count && proxies[slot + 2 * kAhead].trigger)
             prefetch(proxies[slot + 2 * kAhead].trigger);
@@ -233,51 +258,98 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
             p.hasLast = false;
             continue;
         }
+        p.seen = stepId;
         const GameObject& o = t.gameObject();
         const Body* body = bodyOf(p, o);
-        collide::Volume v = collide::volumeOf(t);
+        const std::size_t i = active.size();
         // Its own body on a root object with nothing hanging from it, centred on it: the body is
         // moved through the whole step here, while its object is at hand, and the volume's
         // poses are the body's.
         const bool fused = p.bodySlot != kNoSlot && !o.parent() && o.children().empty() && t.center == glm::vec3(0.0f);
-        const Pose* own = nullptr;
+        // Built in place: most volumes are fused, and their pose is the transform's local one.
+        Active& a = active.emplace_back();
+        collide::Volume& v = a.shape;
         if (fused) {
-            Pose* track = &bodyPoses[p.bodySlot * stride];
-            if (bodyStep[p.bodySlot] != stepId) {
-                Body& b = *bodies[p.bodySlot];
-                Transform& tr = t.transform();
-                track[0] = {v.center, v.rotation};
-                for (std::size_t s = 1; s < stride; ++s) {
-                    integrateBody(b, tr, h);
-                    track[s] = {tr.localPosition(), tr.localRotation()};
-                }
-                clearForces(b);
-                bodyStep[p.bodySlot] = stepId;
+            const Transform& tr = t.transform();
+            v.box = t.shape == Trigger::Shape::Box;
+            v.center = tr.localPosition();
+            v.rotation = tr.localRotation();
+            if (v.box) {
+                v.half = t.halfExtentsAt(tr.localScale());
             } else {
-                // Another volume of the body moved it already.
-                v.center = track[0].center;
-                v.rotation = track[0].rotation;
+                v.radius = t.radiusAt(tr.localScale());
             }
-            own = track;
+        } else {
+            v = collide::volumeOf(t);
+        }
+        BodyMark* mark = fused ? &bodyMarks[p.bodySlot] : nullptr;
+        const bool movedAlready = mark && mark->step == stepId;
+        if (movedAlready) {
+            // Another volume of the body moved it already: its poses are this one's.
+            for (std::size_t s = 0; s < stride; ++s) pose(i, s) = pose(mark->first, s);
+            v.center = pose(i, 0).center;
+            v.rotation = pose(i, 0).rotation;
         }
         if (!finite(v.center) || !finite(v.half) || !std::isfinite(v.radius)) {
+            // Not moved here then: integrate() moves its body as it moves any other.
             p.hasLast = false;
+            active.pop_back();
             continue;
         }
-        const bool jumped = !p.hasLast || p.last.center != v.center || p.last.rotation != v.rotation;
+        pose(i, 0) = {v.center, v.rotation};
+        if (mark && !movedAlready) {
+            Body& b = *bodies[p.bodySlot];
+            Transform& tr = t.transform();
+            for (std::size_t s = 1; s < stride; ++s) {
+                integrateBody(b, tr, h);
+                pose(i, s) = {tr.localPosition(), tr.localRotation()};
+            }
+            clearForces(b);
+            *mark = {stepId, static_cast<std::uint32_t>(i)};
+        }
+        a.jumped = !p.hasLast || p.last.center != v.center || p.last.rotation != v.rotation;
+        a.turned = false;
         // A sphere's figures need no calls.
         const glm::vec3 e = v.box ? collide::boundsHalf(v) : glm::vec3(v.radius);
-        const float thinnest = v.box ? collide::thinnestHalf(v) : v.radius;
+        a.thinnest = v.box ? collide::thinnestHalf(v) : v.radius;
         // A sphere turning about its own centre sweeps nothing: its centre's path is sampled anyway.
-        const float reach = v.box ? collide::reach(v) : 0.0f;
-        active.push_back(
-            {&o, body, slot, p.stamp, fused, jumped, false, thinnest, reach, e, {v.center - e, v.center + e}, v});
-        const std::size_t i = active.size() - 1;
-        pose(i, 0) = {v.center, v.rotation};
-        if (own)
-            for (std::size_t s = 1; s < stride; ++s) sweep(i, s, own[s]);
+        a.reach = v.box ? collide::reach(v) : 0.0f;
+        a.boundsHalf = e;
+        rects[i] = {v.center.x - e.x, v.center.z - e.z, v.center.x + e.x, v.center.z + e.z};
+        Quick& q = quick[i];
+        q.object = &o;
+        q.body = body;
+        q.slot = slot;
+        q.stamp = p.stamp;
+        q.radius = v.radius;
+        q.minY = v.center.y - e.y;
+        q.maxY = v.center.y + e.y;
+        if (mark) {
+            // Its poses are complete: swept and settled while its figures are at hand. Bounds of
+            // a fixed size need only the extremes of the centres (rounding keeps their order).
+            glm::vec3 lo = v.center, hi = v.center;
+            for (std::size_t s = 1; s < stride; ++s) {
+                const Pose& now = pose(i, s);
+                lo = glm::min(lo, now.center);
+                hi = glm::max(hi, now.center);
+                a.turned = a.turned || (v.box && now.rotation != pose(i, s - 1).rotation);
+            }
+            if (v.box && a.turned) {
+                a.turned = false;
+                for (std::size_t s = 1; s < stride; ++s) sweep(i, s, pose(i, s));
+            } else {
+                rects[i] = {lo.x - e.x, lo.z - e.z, hi.x + e.x, hi.z + e.z};
+                q.minY = lo.y - e.y;
+                q.maxY = hi.y + e.y;
+            }
+            settle(i);
+        } else {
+            pending.push_back(static_cast<std::uint32_t>(i));
+        }
     }
     poses.resize(active.size() * stride);
+    quick.resize(active.size());
+    rects.resize(active.size());
 }
 
 void PhysicsWorld::Impl::integrate(float h, bool last) {
@@ -285,7 +357,7 @@ void PhysicsWorld::Impl::integrate(float h, bool last) {
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         Body* b = bodies[slot];
         // Moved through the step with its volume already.
-        if (!b || bodyStep[slot] == stepId) continue;
+        if (!b || bodyMarks[slot].step == stepId) continue;
         GameObject& o = b->gameObject();
         if (o.activeInHierarchy()) integrateBody(*b, o.transform(), h);
         if (last) clearForces(*b);
@@ -302,21 +374,41 @@ void PhysicsWorld::Impl::sweep(std::size_t i, std::size_t s, const Pose& now) {
         e = collide::boundsHalf(v);
     }
     a.turned = a.turned || (a.shape.box && now.rotation != pose(i, s - 1).rotation);
-    a.swept = merge(a.swept, {now.center - e, now.center + e});
+    collide::Rect& r = rects[i];
+    r = {std::min(r.minX, now.center.x - e.x), std::min(r.minZ, now.center.z - e.z), std::max(r.maxX, now.center.x + e.x),
+         std::max(r.maxZ, now.center.z + e.z)};
+    Quick& q = quick[i];
+    q.minY = std::min(q.minY, now.center.y - e.y);
+    q.maxY = std::max(q.maxY, now.center.y + e.y);
 }
 
 void PhysicsWorld::Impl::capture(std::size_t s) {
-    for (std::size_t i = 0; i < active.size(); ++i) {
-        const Active& a = active[i];
-        if (a.fused) continue;
+    for (const std::uint32_t i : pending) {
         // Only bodies move during the step, and a volume without one has none above it either.
-        if (!a.body) {
+        if (!quick[i].body) {
             pose(i, s) = pose(i, 0);
             continue;
         }
-        const collide::Volume v = collide::volumeOf(*proxies[a.slot].trigger);
+        const collide::Volume v = collide::volumeOf(*proxies[quick[i].slot].trigger);
         sweep(i, s, {v.center, v.rotation});
     }
+}
+
+void PhysicsWorld::Impl::settle(std::size_t i) {
+    const Active& a = active[i];
+    const Pose& last = pose(i, stride - 1);
+    Quick& q = quick[i];
+    q.end = last.center;
+    q.moved = last.center - pose(i, 0).center;
+    q.simple = stride == 2 && !a.shape.box && !a.jumped && !a.turned;
+    // The pose the next step compares with: the active list is fixed for the rest of this one.
+    Proxy& p = proxies[q.slot];
+    p.last = last;
+    p.hasLast = true;
+}
+
+void PhysicsWorld::Impl::settlePending() {
+    for (std::uint32_t i : pending) settle(i);
 }
 
 bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
@@ -364,25 +456,21 @@ bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
 
 namespace {
 
-// Whether the pair was in the sorted list after the last step; marks it kept if so.
-bool wasTouching(const PhysicsWorld::Impl::Pair& p, const std::vector<PhysicsWorld::Impl::Run>& runs,
-                 const std::vector<PhysicsWorld::Impl::Pair>& overlaps, std::vector<std::uint8_t>& kept) {
-    if (p.a >= runs.size()) return false;
-    const PhysicsWorld::Impl::Run r = runs[p.a];
-    // A run is sorted by key. Most are a few pairs long and a scan beats a search; in a crowd
-    // they grow to dozens and the scan would cost as much as the rest of the step.
+// Whether the pair was in the sorted list after the last step, within the run of its lower
+// slot; marks it kept if so.
+bool wasTouching(std::uint64_t key, PhysicsWorld::Impl::Run r, const std::vector<std::uint64_t>& keys,
+                 std::vector<std::uint8_t>& kept) {
+    // A run is sorted. Most are a few pairs long and a scan beats a search; in a crowd they grow
+    // to dozens and the scan would cost as much as the rest of the step.
     constexpr std::uint32_t kScan = 8;
-    std::uint32_t k = r.begin;
     if (r.end - r.begin > kScan) {
-        const auto at = std::lower_bound(overlaps.begin() + r.begin, overlaps.begin() + r.end, p.key,
-                                         [](const PhysicsWorld::Impl::Pair& q, std::uint64_t key) { return q.key < key; });
-        k = static_cast<std::uint32_t>(at - overlaps.begin());
-        if (k == r.end || overlaps[k].key != p.key) return false;
-        kept[k] = 1;
+        const auto at = std::lower_bound(keys.begin() + r.begin, keys.begin() + r.end, key);
+        if (at == keys.begin() + r.end || *at != key) return false;
+        kept[static_cast<std::size_t>(at - keys.begin())] = 1;
         return true;
     }
-    for (; k < r.end; ++k) {
-        if (overlaps[k].key == p.key) {
+    for (std::uint32_t k = r.begin; k < r.end; ++k) {
+        if (keys[k] == key) {
             kept[k] = 1;
             return true;
         }
@@ -393,7 +481,8 @@ bool wasTouching(const PhysicsWorld::Impl::Pair& p, const std::vector<PhysicsWor
 // Two simply moving spheres: unless they closed in faster than touched() would sample, its one
 // sample is the end pose. Empty: ask touched().
 std::optional<bool> touchedSimply(const PhysicsWorld::Impl::Quick& a, const PhysicsWorld::Impl::Quick& b) {
-    const float spacing = std::max(kMinSpacing, 0.5f * (a.thinnest + b.thinnest));
+    // Spheres: the thinnest half is the radius.
+    const float spacing = std::max(kMinSpacing, 0.5f * (a.radius + b.radius));
     const glm::vec3 moved = a.moved - b.moved;
     if (glm::dot(moved, moved) > spacing * spacing) return std::nullopt;
     const glm::vec3 d = a.end - b.end;
@@ -404,31 +493,31 @@ std::optional<bool> touchedSimply(const PhysicsWorld::Impl::Quick& a, const Phys
 }  // namespace
 
 void PhysicsWorld::Impl::findOverlaps() {
-    rects.resize(active.size());
-    quick.resize(active.size());
-    for (std::size_t i = 0; i < active.size(); ++i) {
-        const Active& a = active[i];
-        const collide::Aabb& s = a.swept;
-        rects[i] = {s.min.x, s.min.z, s.max.x, s.max.z};
-        const Pose& last = pose(i, stride - 1);
-        quick[i] = {a.object,
-                    a.body,
-                    a.slot,
-                    a.stamp,
-                    last.center,
-                    last.center - pose(i, 0).center,
-                    a.shape.radius,
-                    a.thinnest,
-                    s.min.y,
-                    s.max.y,
-                    stride == 2 && !a.shape.box && !a.jumped && !a.turned};
+    const std::span<const collide::IndexPair> near = grid.findNearPairs(rects);
+    // The records in the grid's order: a volume's neighbours then lie beside it in memory.
+    const std::span<const std::uint32_t> order = grid.order();
+    // So are the runs of their last pairs; a run's keys are fetched a few candidates ahead.
+    nearby.resize(order.size());
+    nearRuns.resize(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k + 2 * kAhead < order.size()) prefetch(&quick[order[k + 2 * kAhead]]);
+        if (k + kAhead < order.size() && quick[order[k + kAhead]].slot < runs.size())
+            prefetch(&runs[quick[order[k + kAhead]].slot]);
+        const Quick& q = quick[order[k]];
+        nearby[k] = q;
+        nearRuns[k] = q.slot < runs.size() ? runs[q.slot] : Run{};
     }
-    grid.findPairs(rects, candidates);
     kept.assign(overlaps.size(), 0);
     entered.clear();
-    for (auto [i, j] : candidates) {
-        const Quick& a = quick[i];
-        const Quick& b = quick[j];
+    for (std::size_t m = 0; m < near.size(); ++m) {
+        if (m + kAhead < near.size()) {
+            for (const std::uint32_t ahead : {near[m + kAhead].first, near[m + kAhead].second})
+                if (nearRuns[ahead].begin < keys.size()) prefetch(keys.data() + nearRuns[ahead].begin);
+        }
+        const auto [u, w] = near[m];
+        const Quick& a = nearby[u];
+        const Quick& b = nearby[w];
+        const std::uint32_t i = order[u], j = order[w];
         if (a.object == b.object || (!a.body && !b.body) || a.body == b.body) continue;
         if (a.minY > b.maxY || b.minY > a.maxY) continue;
         std::optional<bool> hit;
@@ -436,23 +525,27 @@ void PhysicsWorld::Impl::findOverlaps() {
         if (!(hit ? *hit : touched(i, j))) continue;
         std::uint32_t sa = a.stamp, sb = b.stamp;
         std::uint32_t la = a.slot, lb = b.slot;
+        Run run = nearRuns[u];
         if (sa > sb) {
             std::swap(sa, sb);
             std::swap(la, lb);
+            run = nearRuns[w];
         }
         // Most pairs were touching already: only the new ones need sorting.
         const Pair p{(static_cast<std::uint64_t>(sa) << 32) | sb, la, lb};
-        if (!wasTouching(p, runs, overlaps, kept)) entered.push_back(p);
+        if (!wasTouching(p.key, run, keys, kept)) entered.push_back(p);
     }
     std::sort(entered.begin(), entered.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 }
 
 void PhysicsWorld::Impl::queueEvents() {
     auto push = [&](const Pair& p, bool enter) {
-        const Trigger& ta = *proxies[p.a].trigger;
-        const Trigger& tb = *proxies[p.b].trigger;
-        events.push_back({ta.gameObject().handle(), tb.gameObject().handle(), detail::indexOf(ta), detail::indexOf(tb),
-                          static_cast<std::uint32_t>(p.key >> 32), static_cast<std::uint32_t>(p.key), enter});
+        Proxy& a = proxies[p.a];
+        Proxy& b = proxies[p.b];
+        name(a);
+        name(b);
+        events.push_back({a.handle, b.handle, a.index, b.index, static_cast<std::uint32_t>(p.key >> 32),
+                          static_cast<std::uint32_t>(p.key), enter});
     };
     current.resize(overlaps.size() + entered.size());
     std::size_t i = 0, j = 0, m = 0;
@@ -460,7 +553,7 @@ void PhysicsWorld::Impl::queueEvents() {
         if (j == entered.size() || (i < overlaps.size() && overlaps[i].key < entered[j].key)) {
             if (kept[i]) {
                 current[m++] = overlaps[i];
-            } else if (live(overlaps[i])) {
+            } else if (seenLive(overlaps[i])) {
                 // Gone from the set: an exit only if both volumes are still live; dropped ones are silent.
                 push(overlaps[i], false);
             }
@@ -474,18 +567,12 @@ void PhysicsWorld::Impl::queueEvents() {
     current.resize(m);
     overlaps.swap(current);
     runs.assign(proxies.size(), {});
+    keys.resize(overlaps.size());
     for (std::uint32_t k = 0; k < overlaps.size(); ++k) {
+        keys[k] = overlaps[k].key;
         Run& r = runs[overlaps[k].a];
         if (r.begin == r.end) r.begin = k;
         r.end = k + 1;
-    }
-}
-
-void PhysicsWorld::Impl::remember() {
-    for (std::size_t i = 0; i < active.size(); ++i) {
-        Proxy& p = proxies[active[i].slot];
-        p.last = pose(i, stride - 1);
-        p.hasLast = true;
     }
 }
 
@@ -608,13 +695,13 @@ void PhysicsWorld::step(float dt) {
         w.integrate(h, s == n);
         w.capture(static_cast<std::size_t>(s));
     }
+    w.settlePending();
     // Cleared even by a step of no time: forces pushed while paused must not pile up.
     if (n == 0)
         for (Body* b : w.bodies)
             if (b) clearForces(*b);
     w.findOverlaps();
     w.queueEvents();
-    w.remember();
 }
 
 void PhysicsWorld::dispatchEvents() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -381,6 +382,27 @@ TEST_F(PhysicsTest, WhatTheStepDoesNotMove) {
     paused.rt().time.timeScale = 1.0f;
     paused.step();
     EXPECT_EQ(o->getComponent<Body>()->velocity, glm::vec3(0.0f));
+}
+
+TEST_F(PhysicsTest, ABodyWhoseFirstVolumeIsUnusableMovesOnceAndPairsByItsOther) {
+    Ref<Body> body;
+    build([&](Scene& s) {
+        GameObject& o = s.create("o");
+        body = &o.addComponent<Body>();
+        body->velocity = {1, 0, 0};
+        // Met first in the step, and taking no part: the body must still move once, not twice.
+        Trigger& broken = o.addComponent<Trigger>();
+        broken.shape = Trigger::Shape::Box;
+        broken.size = {std::numeric_limits<float>::infinity(), 1, 1};
+        o.addComponent<Trigger>().radius = 0.5f;
+        o.addComponent<Listener>();
+        sphere(s, "far", {2.0f, 0, 0}, 0.5f, false);
+    });
+    fx.step(25);
+    EXPECT_NEAR(body->position().x, 0.5, 1e-5);
+    EXPECT_TRUE(journal.empty());
+    fx.step(26);
+    EXPECT_EQ(journal, (std::vector<std::string>{"o+far", "far+o"}));
 }
 
 TEST_F(PhysicsTest, FastProjectilesDoNotPassThroughThinVolumes) {
