@@ -4,7 +4,7 @@
 #     have passed, under AddressSanitizer + LeakSanitizer + UndefinedBehaviorSanitizer. Any report
 #     or a non-zero exit fails.
 #  2. Memory: one plain-build process plays on from level 1 for 2 x MINUTES of game time; its
-#     VmRSS is sampled twice a second of real time and printed per game minute (real time is
+#     VmRSS is sampled twenty times a second of real time and printed per game minute (real time is
 #     mapped to game time at the run's average rate). Fails when the end is more than 5 % above
 #     the value after the first game minute.
 # Usage: tools/soak.sh [MINUTES]   (default 30). Build folders: SAN_BUILD, PLAIN_BUILD.
@@ -55,7 +55,7 @@ t0=$(date +%s.%N)
 while kill -0 "$pid" 2>/dev/null; do
   rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
   [[ -n $rss ]] && echo "$(date +%s.%N) $rss" >>"$work/rss"
-  sleep 0.5
+  sleep 0.05
 done
 wait "$pid" || { echo "memory run failed"; cat "$work/err"; exit 1; }
 t1=$(date +%s.%N)
