@@ -23,6 +23,13 @@ inline std::string grouped(long long v) {
     return out;
 }
 
+// One line of bench/run's table: "ROW<tab>figure<tab>measured<tab>goal<tab>met".
+inline void row(const std::string& figure, const std::string& measured, const std::string& goal, const char* met) {
+    std::printf("ROW\t%s\t%s\t%s\t%s\n", figure.c_str(), measured.c_str(), goal.c_str(), met);
+}
+
+inline const char* verdict(bool ok) { return ok ? "yes" : "NO"; }
+
 // "--name=value" options: true, with the value, when arg is the option called name ("--name=").
 inline bool option(std::string_view arg, std::string_view name, std::string& value) {
     if (arg.substr(0, name.size()) != name) return false;

@@ -37,6 +37,8 @@
 
 using bench::fmt;
 using bench::grouped;
+using bench::row;
+using bench::verdict;
 namespace fs = std::filesystem;
 
 namespace {
@@ -183,12 +185,6 @@ Stats measure(int n, int frames, const fs::path& dir) {
     s.held = level.held();
     return s;
 }
-
-void row(const std::string& figure, const std::string& measured, const std::string& goal, const char* met) {
-    std::printf("ROW\t%s\t%s\t%s\t%s\n", figure.c_str(), measured.c_str(), goal.c_str(), met);
-}
-
-const char* verdict(bool ok) { return ok ? "yes" : "NO"; }
 
 }  // namespace
 

@@ -35,6 +35,8 @@
 
 using bench::fmt;
 using bench::grouped;
+using bench::row;
+using bench::verdict;
 
 namespace {
 
@@ -276,12 +278,6 @@ double gap(long long a, long long b) {
     const long long m = std::max(a, b);
     return m == 0 ? 0.0 : 100.0 * static_cast<double>(std::llabs(a - b)) / static_cast<double>(m);
 }
-
-void row(const std::string& figure, const std::string& measured, const std::string& goal, const char* met) {
-    std::printf("ROW\t%s\t%s\t%s\t%s\n", figure.c_str(), measured.c_str(), goal.c_str(), met);
-}
-
-const char* verdict(bool ok) { return ok ? "yes" : "NO"; }
 
 }  // namespace
 
