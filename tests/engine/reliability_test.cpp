@@ -42,6 +42,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::readBytes;
+using testing_support::withSuffix;
+using testing_support::writeBytes;
 
 struct Finished {
     bool exited = false;  // false: ended by a signal
@@ -147,20 +150,6 @@ int summaryValue(const std::string& line, const std::string& key) {
     const auto at = line.find(" " + key + "=");
     if (at == std::string::npos) return -1;
     return std::atoi(line.c_str() + at + key.size() + 2);
-}
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-fs::path withSuffix(fs::path p, const std::string& suffix) {
-    p += suffix;
-    return p;
 }
 
 using testing_support::CloseDb;

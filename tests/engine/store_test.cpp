@@ -1,5 +1,6 @@
 #include "engine/store/ProgressStore.h"
 #include "engine/store/StoreBatch.h"
+#include "tests/support/StoreFile.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -20,21 +21,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::readBytes;
+using testing_support::withSuffix;
+using testing_support::writeBytes;
 using engine::ProgressStore;
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-fs::path withSuffix(fs::path p, const std::string& suffix) {
-    p += suffix;
-    return p;
-}
 
 // A second connection, for planting rows and holding locks the store must cope with.
 class RawDb {

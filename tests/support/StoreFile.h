@@ -3,6 +3,8 @@
 // nothing: for checks that run the game and then inspect what it left on disk.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,20 @@
 #include <sqlite3.h>
 
 namespace testing_support {
+
+inline std::string readBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline std::filesystem::path withSuffix(std::filesystem::path p, const std::string& suffix) {
+    p += suffix;
+    return p;
+}
 
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
