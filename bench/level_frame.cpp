@@ -7,10 +7,12 @@
 // by the mean count actually live.
 //
 // Where the hostiles go: up to 1,000 live objects, anywhere over the arena, a crowd some hundred
-// times what the levels show at their busiest. Beyond that the column they are spread over grows
-// upward (waves queued above the screen) so that the crowd keeps the density of 1,000: the growth
-// figure compares frames at the same density, and the arena's own crowd at 3,000 and 10,000 is
-// timed beside it for the record, where the overlapping pairs grow with the square of the count.
+// times what the levels show at their busiest. Beyond that the crowd keeps the density of 1,000:
+// the level's arena sensors (its limits, bottom sweep, side and speed lines) are copied side by
+// side, one arena per thousand, and the hostiles shared among them, so every arena holds the
+// same crowd with the same mix of hostiles and shots. The growth figure compares frames at the
+// same density; one arena's crowd at 3,000 and 10,000 is timed beside it for the record, where
+// the overlapping pairs grow with the square of the count.
 //
 // The hold, outside the timed frame: the fighter's own volume is switched off so that nothing
 // can kill it (pick-ups pass through it too), the home planet is given hit points it cannot
@@ -58,8 +60,12 @@ constexpr const char* kLevel = "30";
 constexpr int kFullWeaponLevel = 10;
 // Inside the arena's limit volume, above the home planet's volume.
 constexpr float kMinX = -22.0f, kMaxX = 22.0f, kMinZ = -22.0f, kMaxZ = 50.0f;
-// The crowd whose density larger ones keep when spread over a taller column.
+// The crowd whose density larger ones keep, one arena per kArenaCrowd.
 constexpr int kArenaCrowd = 1000;
+// The copied arenas' spacing across the screen: wider than an arena, so that none touch.
+constexpr float kArenaSpacing = 60.0f;
+// What makes an arena: the sensors that bound, sweep and steer the crowd.
+constexpr const char* kArenaParts[] = {"Arena", "BottomSweep", "LeftBound", "RightBound", "Ceiling", "SpeedLine", "CrossingEnd"};
 // Where the finger rests: clear of the HUD's buttons.
 constexpr glm::vec2 kFinger{360.0f, 900.0f};
 
@@ -70,7 +76,7 @@ struct Stats {
     engine::Application::FrameParts parts;  // summed over the timed frames
     double total = 0;
     bool spread = true;
-    float height = 0;  // of the column the hostiles are spread over
+    int arenas = 1;  // the hostiles are shared among
     double live = 0;          // live objects with a body, the mean after the timed frames
     std::size_t objects = 0;  // everything live at the end, the level's own scenery included
     std::size_t hostiles = 0;
@@ -88,10 +94,10 @@ double quantile(std::vector<double> v, double q) {
 
 class Level {
 public:
-    // spread: whether a crowd beyond kArenaCrowd gets a taller column.
+    // spread: whether a crowd beyond kArenaCrowd gets more arenas.
     Level(int live, bool spread, const fs::path& dir)
         : n_(live),
-          height_((kMaxZ - kMinZ) * (spread ? std::max(1.0f, static_cast<float>(live) / kArenaCrowd) : 1.0f)),
+          arenas_(spread ? std::max(1, (live + kArenaCrowd - 1) / kArenaCrowd) : 1),
           store_(dir / ("level_frame-" + std::to_string(::getpid()) + ".db")) {
         fs::remove(store_);
         engine::RunOptions o;
@@ -113,6 +119,14 @@ public:
         for (int i = 1; i <= GameControl::kStageCount; ++i)
             if (control_->stage(i)) kinds_.push_back(control_->stage(i).get());
         rt().input().touchEvent(0, engine::TouchPhase::Began, kFinger);
+        for (const char* name : kArenaParts) {
+            engine::GameObject* part = scene().find(name);
+            if (!part) throw std::runtime_error(std::string("level has no ") + name);
+            const glm::vec3 at = part->transform().position();
+            for (int k = 1; k < arenas_; ++k)
+                scene().instantiate(*part, at + glm::vec3(kArenaSpacing * static_cast<float>(k), 0.0f, 0.0f),
+                                    part->transform().rotation());
+        }
     }
     ~Level() {
         std::error_code ec;
@@ -144,7 +158,7 @@ public:
     std::size_t bullets() { return scene().countWithTag("rexmermi"); }
     std::size_t hostiles() { return scene().countWithTag("astro"); }
     std::size_t live() { return scene().physics().bodyCount(); }
-    float height() const { return height_; }
+    int arenas() const { return arenas_; }
     engine::Runtime& rt() { return app_.runtime(); }
     engine::Scene& scene() { return rt().scene(); }
     long long spawned() const { return spawned_; }
@@ -156,21 +170,32 @@ private:
         if (engine::GameObject* f = fighter())
             if (auto* t = f->getComponent<engine::Trigger>(); t && t->enabled()) t->setEnabled(false);
         planet_->can = INT_MAX / 2;
-        // Every hostile brings one body and one trigger.
+        // Every hostile brings one body and one trigger. Each goes to the arena with the fewest:
+        // the fighter's guns thin out the first one only.
         auto& r = rt().random;
-        for (std::size_t i = live(); i < static_cast<std::size_t>(n_); ++i) {
+        const std::size_t from = live();
+        if (from >= static_cast<std::size_t>(n_)) return;
+        std::vector<int> crowd(static_cast<std::size_t>(arenas_), 0);
+        for (engine::GameObject* o : scene().findAllWithTag("astro")) {
+            const float at = std::round(o->transform().position().x / kArenaSpacing);
+            ++crowd[static_cast<std::size_t>(std::clamp(static_cast<int>(at), 0, arenas_ - 1))];
+        }
+        for (std::size_t i = from; i < static_cast<std::size_t>(n_); ++i) {
             engine::GameObject& kind = *kinds_[static_cast<std::size_t>(spawned_) % kinds_.size()];
             // A hidden stage makes hidden, inert copies: show it for the copy only.
             const bool shown = kind.activeSelf();
             if (!shown) kind.setActive(true);
-            scene().instantiate(kind, {r.range(kMinX, kMaxX), 0.0f, kMinZ + r.range(0.0f, height_)}, glm::quat(1, 0, 0, 0));
+            const auto emptiest = std::min_element(crowd.begin(), crowd.end());
+            ++*emptiest;
+            const float lane = kArenaSpacing * static_cast<float>(emptiest - crowd.begin());
+            scene().instantiate(kind, {lane + r.range(kMinX, kMaxX), 0.0f, r.range(kMinZ, kMaxZ)}, glm::quat(1, 0, 0, 0));
             if (!shown) kind.setActive(false);
             ++spawned_;
         }
     }
 
     int n_;
-    float height_;
+    int arenas_;
     fs::path store_;
     engine::Application app_;
     GameControl* control_ = nullptr;
@@ -201,7 +226,7 @@ Stats measure(int n, bool spread, int frames, const fs::path& dir) {
     s.live /= frames;
     s.n = n;
     s.spread = spread;
-    s.height = level.height();
+    s.arenas = level.arenas();
     s.frames = frames;
     s.median = quantile(times, 0.5);
     s.p99 = quantile(times, 0.99);
@@ -253,9 +278,9 @@ int main(int argc, char** argv) {
     if (smoke) plans = {{50, true, 20}};
 
     std::printf("level %s, 1/60 s frames; live objects: those with a body (each has behaviours and a trigger);\n"
-                "hostiles spread over x %.0f..%.0f and z from %.0f up: to %.0f, or higher past %d to keep its density\n",
+                "hostiles spread over x %.0f..%.0f, z %.0f..%.0f of an arena, one arena per %d live objects\n",
                 kLevel, kMinX, kMaxX, kMinZ, kMaxZ, kArenaCrowd);
-    std::printf("%8s %8s %8s %7s %11s %11s %14s %8s %9s %9s %8s %11s %5s   %s\n", "target", "live", "column", "frames", "median ms",
+    std::printf("%8s %8s %8s %7s %11s %11s %14s %8s %9s %9s %8s %11s %5s   %s\n", "target", "live", "arenas", "frames", "median ms",
                 "p99 ms", "us per object", "hostiles", "objects", "overlaps", "bullets", "top-ups/s", "held",
                 "share of frame time: physics / steps / routing+sequences / destructions / store flush");
     std::vector<Stats> results;
@@ -265,7 +290,7 @@ int main(int argc, char** argv) {
         const auto pct = [&](double part) { return 100.0 * part / s.total; };
         std::printf("%8s %8s %8s %7d %11.4f %11.4f %14.4f %8zu %9s %9s %8zu %11.0f %5s   %.1f / %.1f / %.1f / %.1f / %.1f %%\n",
                     grouped(s.n).c_str(), grouped(std::llround(s.live)).c_str(),
-                    (fmt("%.0f", s.height) + (s.spread ? "" : "*")).c_str(), s.frames, s.median * 1e3, s.p99 * 1e3,
+                    (std::to_string(s.arenas) + (s.spread ? "" : "*")).c_str(), s.frames, s.median * 1e3, s.p99 * 1e3,
                     s.median / s.live * 1e6, s.hostiles,
                     grouped(static_cast<long long>(s.objects)).c_str(), grouped(static_cast<long long>(s.overlaps)).c_str(),
                     s.bullets, static_cast<double>(s.kills) / (s.frames * kDt), s.held ? "yes" : "NO", pct(s.parts.physics),
@@ -275,7 +300,7 @@ int main(int argc, char** argv) {
         allHeld = allHeld && s.held;
         results.push_back(s);
     }
-    if (!smoke) std::printf("*: all in the arena, for the record; the pairs grow with the square of the crowd\n");
+    if (!smoke) std::printf("*: all in the one arena, for the record; the pairs grow with the square of the crowd\n");
     if (!allHeld) std::printf("the hold broke: the level ended or left its waves\n");
     const auto at = [&](int n) -> const Stats* {
         for (const Stats& s : results)

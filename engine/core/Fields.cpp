@@ -13,6 +13,7 @@ namespace {
 // element by element at once: the list accessor it is handed lives only during the visit.
 struct Collected {
     std::vector<void*> slots;
+    std::vector<int (*)(const void*)> enums;  // readers of the enumerations among slots, in order
     std::vector<std::vector<Collected>> lists;  // one entry per list field, in order
 };
 
@@ -28,6 +29,10 @@ public:
     void visit(const char*, glm::vec4& v) override { out.slots.push_back(&v); }
     void visit(const char*, ClipRef& v) override { out.slots.push_back(&v); }
     void visit(const char*, RefBase& v, const RefType&) override { out.slots.push_back(&v); }
+    void visitEnum(const char*, int&, const EnumSlot& slot) override {
+        out.slots.push_back(slot.at);
+        out.enums.push_back(slot.get);
+    }
     void visitList(const char*, ListAccess& list) override {
         std::vector<Collected> elements(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -51,6 +56,8 @@ public:
     void visit(const char*, glm::vec3& v) override { v = *static_cast<glm::vec3*>(next()); }
     void visit(const char*, glm::vec4& v) override { v = *static_cast<glm::vec4*>(next()); }
     void visit(const char*, ClipRef& v) override { v = *static_cast<ClipRef*>(next()); }
+    // Source and destination are of one class: the reader fits the field it reads.
+    void visitEnum(const char*, int& value, const EnumSlot&) override { value = src_.enums[enum_++](next()); }
     void visit(const char*, RefBase& v, const RefType&) override {
         v = *static_cast<RefBase*>(next());
         if (remap_) remap_(v);
@@ -68,6 +75,7 @@ private:
     void* next() { return src_.slots[pos_++]; }
     const Collected& src_;
     std::size_t list_ = 0;
+    std::size_t enum_ = 0;
     std::size_t pos_ = 0;
     const std::function<void(RefBase&)>& remap_;
 };

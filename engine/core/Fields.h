@@ -71,6 +71,13 @@ public:
     virtual void visit(const char* name, RefBase& v, const RefType& type) = 0;
     virtual void visitList(const char* name, ListAccess& list) = 0;
     virtual void visitOp(const Operation&) {}
+    // An enumeration, seen as the int `value`; `slot` reaches the field itself, for visitors that
+    // keep its address past the call (copying), where `value` would be a dead temporary.
+    struct EnumSlot {
+        void* at;
+        int (*get)(const void*);
+    };
+    virtual void visitEnum(const char* name, int& value, const EnumSlot&) { visit(name, value); }
 
     void operator()(const char* name, bool& v) { visit(name, v); }
     void operator()(const char* name, int& v) { visit(name, v); }
@@ -103,7 +110,7 @@ public:
         requires std::is_enum_v<E>
     void operator()(const char* name, E& v) {
         int i = static_cast<int>(v);
-        visit(name, i);
+        visitEnum(name, i, EnumSlot{&v, [](const void* p) { return static_cast<int>(*static_cast<const E*>(p)); }});
         v = static_cast<E>(i);
     }
 

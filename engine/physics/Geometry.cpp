@@ -53,13 +53,7 @@ bool boxBox(const Volume& a, const Volume& b) {
     return true;
 }
 
-bool sphereBox(const Volume& sphere, const Volume& box) {
-    // Most boxes (arena sensors) are not turned: turning by the identity changes nothing.
-    const glm::vec3 offset = sphere.center - box.center;
-    const glm::vec3 local = box.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? offset : glm::inverse(box.rotation) * offset;
-    const glm::vec3 d = local - glm::clamp(local, -box.half, box.half);
-    return glm::dot(d, d) <= sphere.radius * sphere.radius;
-}
+bool sphereBox(const Volume& sphere, const Volume& box) { return sphereTouchesBox(sphere.center, sphere.radius, box); }
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // Shape tests behind the physics world: placed spheres and oriented boxes.
 #include <optional>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -30,6 +32,16 @@ Volume volumeOf(const Trigger& t);
 
 // Touching counts as overlapping.
 bool overlaps(const Volume& a, const Volume& b);
+// A sphere given by its centre and radius against a box; inline for the pair loop's sensors.
+inline bool sphereTouchesBox(glm::vec3 center, float radius, const Volume& box) {
+    // Most boxes (arena sensors) are not turned: turning by the identity changes nothing.
+    const glm::vec3 offset = center - box.center;
+    const glm::quat& q = box.rotation;
+    const bool turned = q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f;
+    const glm::vec3 local = turned ? glm::inverse(q) * offset : offset;
+    const glm::vec3 d = local - glm::clamp(local, -box.half, box.half);
+    return glm::dot(d, d) <= radius * radius;
+}
 bool contains(const Volume& v, glm::vec3 p);
 // Distance along a unit direction to where the ray enters the volume (0 when it starts inside).
 std::optional<float> rayDistance(const Volume& v, glm::vec3 origin, glm::vec3 unitDir, float maxDistance);

@@ -132,6 +132,7 @@ struct PhysicsWorld::Impl {
         float radius;
         float minY, maxY;
         bool simple;  // a sphere, one sub-step, not placed by hand nor turned: one sample may do
+        bool still;   // a box, one sub-step, neither moved, placed by hand nor turned: the arena's sensors
     };
     static_assert(sizeof(Quick) == 64);
     // Which active volume of this step moved a body with its own poses, if one did.
@@ -401,6 +402,8 @@ void PhysicsWorld::Impl::settle(std::size_t i) {
     q.end = last.center;
     q.moved = last.center - pose(i, 0).center;
     q.simple = stride == 2 && !a.shape.box && !a.jumped && !a.turned;
+    q.still = stride == 2 && a.shape.box && !a.jumped && !a.turned && q.moved == glm::vec3(0.0f) &&
+              last.rotation == pose(i, 0).rotation;
     // The pose the next step compares with: the active list is fixed for the rest of this one.
     Proxy& p = proxies[q.slot];
     p.last = last;
@@ -446,8 +449,9 @@ bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
                 if (glm::dot(d, d) <= radii * radii) return true;
                 continue;
             }
-            va.rotation = a0.rotation == a1.rotation ? a1.rotation : glm::slerp(a0.rotation, a1.rotation, t);
-            vb.rotation = b0.rotation == b1.rotation ? b1.rotation : glm::slerp(b0.rotation, b1.rotation, t);
+            // A sphere's own rotation takes no part in any test.
+            if (a.shape.box) va.rotation = a0.rotation == a1.rotation ? a1.rotation : glm::slerp(a0.rotation, a1.rotation, t);
+            if (b.shape.box) vb.rotation = b0.rotation == b1.rotation ? b1.rotation : glm::slerp(b0.rotation, b1.rotation, t);
             if (collide::overlaps(va, vb)) return true;
         }
     }
@@ -490,6 +494,14 @@ std::optional<bool> touchedSimply(const PhysicsWorld::Impl::Quick& a, const Phys
     return glm::dot(d, d) <= radii * radii;
 }
 
+// A simply moving sphere and a box that stood still: touched() would take the one sample at the
+// end pose unless the sphere moved farther than its spacing. Empty: ask touched().
+std::optional<bool> touchedStill(const PhysicsWorld::Impl::Quick& sphere, const PhysicsWorld::Impl::Active& box) {
+    const float spacing = std::max(kMinSpacing, 0.5f * (sphere.radius + box.thinnest));
+    if (glm::dot(sphere.moved, sphere.moved) > spacing * spacing) return std::nullopt;
+    return collide::sphereTouchesBox(sphere.end, sphere.radius, box.shape);
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::findOverlaps() {
@@ -521,7 +533,13 @@ void PhysicsWorld::Impl::findOverlaps() {
         if (a.object == b.object || (!a.body && !b.body) || a.body == b.body) continue;
         if (a.minY > b.maxY || b.minY > a.maxY) continue;
         std::optional<bool> hit;
-        if (a.simple && b.simple) hit = touchedSimply(a, b);
+        if (a.simple && b.simple) {
+            hit = touchedSimply(a, b);
+        } else if (a.simple && b.still) {
+            hit = touchedStill(a, active[j]);
+        } else if (b.simple && a.still) {
+            hit = touchedStill(b, active[i]);
+        }
         if (!(hit ? *hit : touched(i, j))) continue;
         std::uint32_t sa = a.stamp, sb = b.stamp;
         std::uint32_t la = a.slot, lb = b.slot;

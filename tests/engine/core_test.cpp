@@ -383,6 +383,39 @@ public:
     }
 };
 
+class EnumHolder : public engine::Behaviour {
+public:
+    ENGINE_COMPONENT(EnumHolder)
+    enum class Small : std::uint8_t { A, B, C };
+    enum class Wide : std::int64_t { X = -1, Y = 1 };
+    Small small = Small::A;
+    Wide wide = Wide::X;
+    int after = 0;  // read past the enumerations: their slots must not shift what follows
+    void reflect(engine::Fields& f) override {
+        f("small", small);
+        f("wide", wide);
+        f("after", after);
+    }
+};
+
+TEST(CopyTest, EnumerationsAreCopiedFromTheFieldsThemselves) {
+    SceneFixture fx;
+    Ref<GameObject> original;
+    fx.load("e", [&](Scene& s) {
+        GameObject& o = s.create("o");
+        auto& h = o.addComponent<EnumHolder>();
+        h.small = EnumHolder::Small::C;
+        h.wide = EnumHolder::Wide::Y;
+        h.after = 7;
+        original = &o;
+    });
+    GameObject* c = fx.scene().instantiate(*original, {}, glm::quat(1, 0, 0, 0));
+    auto* h = c->getComponent<EnumHolder>();
+    EXPECT_EQ(h->small, EnumHolder::Small::C);
+    EXPECT_EQ(h->wide, EnumHolder::Wide::Y);
+    EXPECT_EQ(h->after, 7);
+}
+
 TEST(CopyTest, ListFieldsAreCopiedWithTheirElementsAndRemapped) {
     SceneFixture fx;
     Ref<GameObject> tmpl;

@@ -647,3 +647,20 @@ TEST(BroadphaseTest, InsideOutAndAbsurdRectanglesTakeNoPartAndBreakNothing) {
     }
     EXPECT_NE(std::find(pairs.begin(), pairs.end(), engine::collide::IndexPair{0, 1}), pairs.end());
 }
+
+TEST_F(PhysicsTest, ACopyOfALiveBoxMadeFarAwayPairsLikeItsOriginal) {
+    Ref<GameObject> gate;
+    build([&](Scene& s) { gate = &box(s, "gate", {0, 0, 0}, {4, 1, 20}, {0, 0, 0}, false); });
+    fx.step();
+    GameObject* copy = fx.scene().instantiate(*gate, {60, 0, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_TRUE(copy);
+    copy->setName("copy");
+    // Off the box's centre line: only the box, not a sphere in its place, reaches it.
+    GameObject& ship = fx.scene().create("ship");
+    ship.transform().setPosition({61.5f, 0, 12});
+    addVolume(ship, 0.5f, true);
+    ship.getComponent<Body>()->velocity = {0, 0, -10};
+    fx.run(3.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"copy+ship", "ship+copy", "copy-ship", "ship-copy"}));
+}
+
