@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <thread>
@@ -59,6 +61,45 @@ TEST(SynthesizedClipsTest, EveryClipIsShortCleanAndRepeatable) {
         EXPECT_GT(peak, 0.1f);
         EXPECT_LE(peak, 1.0f);
         EXPECT_EQ(engine::synthesizeClip(name).samples, c->samples);
+    }
+}
+
+// FNV-1a over the bits of every sample: any change to the synthesis, however small, shows.
+std::uint64_t sampleHash(const std::vector<float>& samples) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (float s : samples) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &s, sizeof bits);
+        for (int k = 0; k < 4; ++k) {
+            h ^= (bits >> (8 * k)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+// The clips as they were first tuned by ear; making them faster must not move a single bit.
+TEST(SynthesizedClipsTest, EverySampleIsAsRecorded) {
+    struct Recorded {
+        const char* name;
+        std::size_t samples;
+        std::uint64_t hash;
+    };
+    const Recorded recorded[] = {
+        {"shot", 7497, 0x635eb8caf84d4d2full},     {"explosion", 52920, 0x0bb901e40709d64aull},
+        {"pickup", 17640, 0x8493c9d7e9d06e0dull},  {"alert", 70560, 0x8860278a2b32f038ull},
+        {"wave", 37485, 0xc4088bc2f1c72fb6ull},    {"click", 1544, 0x538db558092ec3ebull},
+        {"rocket", 35280, 0x06043085d4818b59ull},  {"hit", 8820, 0xffe110f281b50172ull},
+        {"victory", 66150, 0x69c78bdb3e5e2816ull}, {"gameover", 85995, 0x579864cb40a9deefull},
+    };
+    engine::AudioSystem audio;
+    engine::addSynthesizedClips(audio);
+    for (const Recorded& r : recorded) {
+        SCOPED_TRACE(r.name);
+        const AudioClip* c = audio.clip(r.name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->samples.size(), r.samples);
+        EXPECT_EQ(sampleHash(c->samples), r.hash);
     }
 }
 
