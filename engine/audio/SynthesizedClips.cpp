@@ -1,9 +1,14 @@
 #include "engine/audio/SynthesizedClips.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace engine {
@@ -358,14 +363,83 @@ AudioClip synthesizeClip(const std::string& name) {
     return none;
 }
 
+namespace {
+
+// The clips of the process, made once by a worker started with the first runtime, so that
+// start-up does not wait for them. Whoever needs a clip first makes it: the worker, or a
+// caller that gets there before it (who then waits only for a clip already in the making).
+class ClipBank {
+public:
+    static constexpr std::size_t kCount = std::size(kClips);
+
+    ClipBank() : worker_([this] { work(); }) {}
+    ~ClipBank() { stop(); }
+    ClipBank(const ClipBank&) = delete;
+    ClipBank& operator=(const ClipBank&) = delete;
+
+    std::shared_ptr<const AudioClip> get(std::size_t i) {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [&] { return state_[i] != State::Making; });
+        if (state_[i] == State::Made) return clips_[i];
+        state_[i] = State::Making;
+        lock.unlock();
+        std::shared_ptr<const AudioClip> clip;
+        try {
+            clip = std::make_shared<const AudioClip>(kClips[i].second());
+        } catch (...) {
+            // Out of memory: the next caller tries again rather than waiting forever.
+            lock.lock();
+            state_[i] = State::Waiting;
+            cv_.notify_all();
+            throw;
+        }
+        lock.lock();
+        clips_[i] = clip;
+        state_[i] = State::Made;
+        cv_.notify_all();
+        return clip;
+    }
+
+    // Ends the worker after the clip it is making; any clip not made by then is made on demand.
+    void stop() {
+        stopping_ = true;
+        if (worker_.joinable()) worker_.join();
+    }
+
+private:
+    enum class State { Waiting, Making, Made };
+
+    void work() {
+        try {
+            for (std::size_t i = 0; i < kCount && !stopping_; ++i) get(i);
+        } catch (...) {
+            // Left to be made on demand, where the failure reaches someone who can report it.
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::array<State, kCount> state_{};
+    std::array<std::shared_ptr<const AudioClip>, kCount> clips_;
+    std::atomic<bool> stopping_{false};
+    std::thread worker_;  // last, so that it starts on a complete bank
+};
+
+std::shared_ptr<ClipBank> sharedBank() {
+    // Static initialisation is thread-safe. At exit the worker is joined; systems still alive
+    // then keep the bank, and make any missing clip themselves.
+    static const struct Holder {
+        std::shared_ptr<ClipBank> bank = std::make_shared<ClipBank>();
+        ~Holder() { bank->stop(); }
+    } holder;
+    return holder.bank;
+}
+
+}  // namespace
+
 void addSynthesizedClips(AudioSystem& audio) {
-    // Static initialisation is thread-safe, and the clips are immutable once made.
-    static const std::vector<std::shared_ptr<const AudioClip>> made = [] {
-        std::vector<std::shared_ptr<const AudioClip>> out;
-        for (const auto& [name, make] : kClips) out.push_back(std::make_shared<const AudioClip>(make()));
-        return out;
-    }();
-    for (const auto& clip : made) audio.addClip(clip);
+    const std::shared_ptr<ClipBank> bank = sharedBank();
+    for (std::size_t i = 0; i < ClipBank::kCount; ++i) audio.addClip(kClips[i].first, [bank, i] { return bank->get(i); });
 }
 
 }  // namespace engine
