@@ -21,18 +21,24 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
 void AudioSystem::addClip(AudioClip clip) {
     std::string name = clip.name;
     // A fresh clip object: voices still playing the old one keep it alive until they end.
-    clips_[name] = std::make_shared<const AudioClip>(std::move(clip));
+    clips_[name] = {std::make_shared<const AudioClip>(std::move(clip)), nullptr};
 }
 
 void AudioSystem::addClip(std::shared_ptr<const AudioClip> clip) {
     if (!clip) return;
     std::string name = clip->name;
-    clips_[name] = std::move(clip);
+    clips_[name] = {std::move(clip), nullptr};
+}
+
+void AudioSystem::addClip(const std::string& name, ClipMaker samples) {
+    if (!samples) return;
+    clips_[name] = {nullptr, std::move(samples)};
 }
 
 const AudioClip* AudioSystem::clip(const std::string& name) const {
     auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second.get();
+    // The maker keeps what it gives alive for as long as this entry holds the maker.
+    return it == clips_.end() ? nullptr : it->second.get().get();
 }
 
 std::vector<std::string> AudioSystem::clipNames() const {
@@ -45,11 +51,17 @@ std::vector<std::string> AudioSystem::clipNames() const {
 void AudioSystem::play(const ClipRef& ref, float volume) {
     auto it = clips_.find(ref.name);
     if (it == clips_.end()) return;
+    Entry& e = it->second;
+    if (!e.made) {
+        e.made = e.maker();
+        e.maker = nullptr;
+        if (!e.made) return;
+    }
     ++plays_;
     ++playsByClip_[ref.name];
     last_ = ref.name;
     lastVolume_ = unit(volume);
-    if (backend_) backend_->playShared(it->second, lastVolume_);
+    if (backend_) backend_->playShared(e.made, lastVolume_);
 }
 
 long long AudioSystem::playCount(const std::string& clip) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -40,8 +41,15 @@ public:
     void addClip(AudioClip clip);
     // Adds a clip shared with other systems (clips never change once made).
     void addClip(std::shared_ptr<const AudioClip> clip);
+    // Gives the samples of a clip still in the making, waiting for them if need be; callable
+    // from any thread, the same clip every time, kept alive while the maker lives.
+    using ClipMaker = std::function<std::shared_ptr<const AudioClip>()>;
+    // Adds a clip by name now whose samples come later: the first play, or clip(), waits for them.
+    void addClip(const std::string& name, ClipMaker samples);
+    // Waits for the samples of a clip still in the making.
     const AudioClip* clip(const std::string& name) const;
-    bool hasClip(const std::string& name) const { return clip(name) != nullptr; }
+    // Names alone: these never wait for samples.
+    bool hasClip(const std::string& name) const { return clips_.count(name) != 0; }
     std::vector<std::string> clipNames() const;
 
     // Plays a clip once at a volume in [0, 1], scaled by the master volume in the backend.
@@ -60,7 +68,12 @@ public:
 
 private:
     // Declared before the backend, so the backend goes first and no voice outlives its clip.
-    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    struct Entry {
+        std::shared_ptr<const AudioClip> made;
+        ClipMaker maker;  // until `made` is taken from it
+        std::shared_ptr<const AudioClip> get() const { return made ? made : maker ? maker() : nullptr; }
+    };
+    std::unordered_map<std::string, Entry> clips_;
     std::unordered_map<std::string, long long> playsByClip_;
     std::unique_ptr<AudioBackend> backend_;
     float master_ = 1.0f;

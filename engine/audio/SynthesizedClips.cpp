@@ -1,10 +1,14 @@
 #include "engine/audio/SynthesizedClips.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace engine {
@@ -48,10 +52,13 @@ double polyBlep(double t, double dt) {
     return 0.0;
 }
 
+// fmod(x, 1.0) for x in [0, 2), to the same bits: x - 1.0 is exact there.
+double wrap(double x) { return x < 1.0 ? x : x - 1.0; }
+
 double pulse(double phase, double duty, double dt) {
     double v = phase < duty ? 1.0 : -1.0;
     v += polyBlep(phase, dt);
-    v -= polyBlep(std::fmod(phase - duty + 1.0, 1.0), dt);
+    v -= polyBlep(wrap(phase - duty + 1.0), dt);
     return v - (2.0 * duty - 1.0);  // no offset for narrow pulses
 }
 
@@ -90,28 +97,47 @@ struct Note {
     double vibratoDelay = 0.12;
 };
 
-void addNote(Buffer& b, const Note& n) {
+// exp(-t / decay) at each sample from a note's start. The notes of a clip share a few time
+// constants, so each curve is worked out once per clip and reused, to the same bits.
+class Falls {
+public:
+    const std::vector<double>& of(double decay, std::size_t count) {
+        auto it = std::find_if(curves_.begin(), curves_.end(), [&](const auto& c) { return c.first == decay; });
+        if (it == curves_.end()) it = curves_.insert(curves_.end(), {decay, {}});
+        std::vector<double>& curve = it->second;
+        for (std::size_t k = curve.size(); k < count; ++k) curve.push_back(std::exp(-timeOf(k) / decay));
+        return curve;
+    }
+
+private:
+    std::vector<std::pair<double, std::vector<double>>> curves_;
+};
+
+void addNote(Buffer& b, Falls& falls, const Note& n) {
     const auto first = static_cast<std::size_t>(n.start * kRate);
-    const auto count = static_cast<std::size_t>(n.length * kRate);
+    const auto count = first < b.size() ? std::min(static_cast<std::size_t>(n.length * kRate), b.size() - first) : 0;
     const double base = midi(n.pitch);
+    const std::vector<double>& fall = falls.of(n.decay, count);
     double phase = 0.0;
-    for (std::size_t k = 0; k < count && first + k < b.size(); ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         const double t = timeOf(k);
-        double env = std::min(1.0, t / n.attack) * (n.sustain + (1.0 - n.sustain) * std::exp(-t / n.decay));
+        double env = std::min(1.0, t / n.attack) * (n.sustain + (1.0 - n.sustain) * fall[k]);
         const double tail = n.length - n.release;
         if (t > tail) env *= 0.5 * (1.0 + std::cos(kPi * (t - tail) / n.release));
-        const double wobble = n.vibrato * smoothstep(n.vibratoDelay, n.vibratoDelay + 0.15, t) * std::sin(kTau * 5.5 * t);
+        // Without vibrato the wobble is a signed zero, and the pitch exactly `base`.
+        const double wobble =
+            n.vibrato == 0.0 ? 0.0 : n.vibrato * smoothstep(n.vibratoDelay, n.vibratoDelay + 0.15, t) * std::sin(kTau * 5.5 * t);
         const double p = phase;
         const double dt = advance(phase, base * (1.0 + wobble));
         b[first + k] += static_cast<float>(n.amp * env * oscillator(n.wave, p, dt));
     }
 }
 
-// One-pole low-pass whose cutoff may move with time.
-void lowpass(Buffer& b, const std::function<double(double)>& cutoff) {
+// One-pole low-pass.
+void lowpass(Buffer& b, double cutoff) {
+    const double a = 1.0 - std::exp(-kTau * cutoff / kRate);
     double y = 0.0;
     for (std::size_t i = 0; i < b.size(); ++i) {
-        const double a = 1.0 - std::exp(-kTau * cutoff(timeOf(i)) / kRate);
         y += a * (b[i] - y);
         b[i] = static_cast<float>(y);
     }
@@ -150,7 +176,7 @@ AudioClip shot() {
         const double v = 0.6 * pulse(p, 0.5, dt) + 0.4 * std::sin(kTau * p);
         b[i] = static_cast<float>(v * std::exp(-t / 0.06));
     }
-    lowpass(b, [](double) { return 7000.0; });
+    lowpass(b, 7000.0);
     return finish("shot", std::move(b), 0.45f);
 }
 
@@ -177,12 +203,13 @@ AudioClip explosion() {
 // Four rising notes of a major chord, the last one left to ring.
 AudioClip pickup() {
     Buffer b = silence(0.4);
+    Falls falls;
     const int notes[] = {84, 88, 91, 96};
     for (int k = 0; k < 4; ++k) {
         const bool last = k == 3;
-        addNote(b, {.start = 0.055 * k, .length = last ? 0.225 : 0.09, .pitch = notes[k], .decay = 0.06, .sustain = 0.3});
+        addNote(b, falls, {.start = 0.055 * k, .length = last ? 0.225 : 0.09, .pitch = notes[k], .decay = 0.06, .sustain = 0.3});
     }
-    addNote(b, {.start = 0.165, .length = 0.225, .pitch = 108, .wave = Wave::Sine, .amp = 0.2f, .decay = 0.05, .sustain = 0.2});
+    addNote(b, falls, {.start = 0.165, .length = 0.225, .pitch = 108, .wave = Wave::Sine, .amp = 0.2f, .decay = 0.05, .sustain = 0.2});
     return finish("pickup", std::move(b), 0.6f);
 }
 
@@ -203,20 +230,21 @@ AudioClip alert() {
         const double env = smoothstep(0.0, 0.015, t) * (1.0 - smoothstep(1.52, 1.6, t));
         b[i] = static_cast<float>(v * env);
     }
-    lowpass(b, [](double) { return 3500.0; });
+    lowpass(b, 3500.0);
     return finish("alert", std::move(b), 0.7f);
 }
 
 // Three quick steps up to a held chord.
 AudioClip waveFanfare() {
     Buffer b = silence(0.85);
+    Falls falls;
     const int run[] = {79, 84, 88};
-    for (int k = 0; k < 3; ++k) addNote(b, {.start = 0.09 * k, .length = 0.085, .pitch = run[k], .wave = Wave::Square, .amp = 0.45f});
-    addNote(b, {.start = 0.27, .length = 0.58, .pitch = 91, .wave = Wave::Square, .amp = 0.45f, .decay = 0.3, .sustain = 0.6,
+    for (int k = 0; k < 3; ++k) addNote(b, falls, {.start = 0.09 * k, .length = 0.085, .pitch = run[k], .wave = Wave::Square, .amp = 0.45f});
+    addNote(b, falls, {.start = 0.27, .length = 0.58, .pitch = 91, .wave = Wave::Square, .amp = 0.45f, .decay = 0.3, .sustain = 0.6,
                 .release = 0.12, .vibrato = 0.006});
-    addNote(b, {.start = 0.27, .length = 0.58, .pitch = 88, .wave = Wave::Pulse, .amp = 0.25f, .decay = 0.3, .release = 0.12});
-    addNote(b, {.start = 0.27, .length = 0.58, .pitch = 60, .wave = Wave::Triangle, .amp = 0.5f, .decay = 0.3, .release = 0.12});
-    lowpass(b, [](double) { return 5000.0; });
+    addNote(b, falls, {.start = 0.27, .length = 0.58, .pitch = 88, .wave = Wave::Pulse, .amp = 0.25f, .decay = 0.3, .release = 0.12});
+    addNote(b, falls, {.start = 0.27, .length = 0.58, .pitch = 60, .wave = Wave::Triangle, .amp = 0.5f, .decay = 0.3, .release = 0.12});
+    lowpass(b, 5000.0);
     return finish("wave", std::move(b), 0.75f);
 }
 
@@ -231,7 +259,7 @@ AudioClip click() {
         advance(phase, 1200.0 + 600.0 * std::exp(-t / 0.004));
         b[i] = static_cast<float>(std::sin(kTau * p) * std::exp(-t / 0.006) + 0.4 * noise(seed) * std::exp(-t / 0.002));
     }
-    lowpass(b, [](double) { return 6000.0; });
+    lowpass(b, 6000.0);
     return finish("click", std::move(b), 0.5f);
 }
 
@@ -270,41 +298,43 @@ AudioClip hit() {
         const double dt = advance(phase, 90.0 + 320.0 * std::exp(-t / 0.03));
         b[i] = static_cast<float>(1.5 * lp * std::exp(-t / 0.025) + 0.6 * pulse(p, 0.5, dt) * std::exp(-t / 0.05));
     }
-    lowpass(b, [](double) { return 5000.0; });
+    lowpass(b, 5000.0);
     return finish("hit", std::move(b), 0.7f);
 }
 
 // Up the major chord, a step back, and a held C with its chord and bass.
 AudioClip victory() {
     Buffer b = silence(1.5);
+    Falls falls;
     const Note melody[] = {
         {.start = 0.00, .length = 0.12, .pitch = 72}, {.start = 0.12, .length = 0.12, .pitch = 76},
         {.start = 0.24, .length = 0.12, .pitch = 79}, {.start = 0.36, .length = 0.24, .pitch = 84},
         {.start = 0.62, .length = 0.13, .pitch = 79},
     };
-    for (const Note& n : melody) addNote(b, n);
-    addNote(b, {.start = 0.76, .length = 0.74, .pitch = 84, .decay = 0.4, .sustain = 0.5, .release = 0.2, .vibrato = 0.007});
+    for (const Note& n : melody) addNote(b, falls, n);
+    addNote(b, falls, {.start = 0.76, .length = 0.74, .pitch = 84, .decay = 0.4, .sustain = 0.5, .release = 0.2, .vibrato = 0.007});
     for (int p : {76, 79})
-        addNote(b, {.start = 0.76, .length = 0.74, .pitch = p, .wave = Wave::Triangle, .amp = 0.35f, .decay = 0.4, .release = 0.2});
-    addNote(b, {.start = 0.0, .length = 0.36, .pitch = 48, .wave = Wave::Triangle, .amp = 0.6f, .decay = 0.3});
-    addNote(b, {.start = 0.36, .length = 0.4, .pitch = 55, .wave = Wave::Triangle, .amp = 0.6f, .decay = 0.3});
-    addNote(b, {.start = 0.76, .length = 0.74, .pitch = 48, .wave = Wave::Triangle, .amp = 0.6f, .decay = 0.4, .release = 0.2});
-    lowpass(b, [](double) { return 6000.0; });
+        addNote(b, falls, {.start = 0.76, .length = 0.74, .pitch = p, .wave = Wave::Triangle, .amp = 0.35f, .decay = 0.4, .release = 0.2});
+    addNote(b, falls, {.start = 0.0, .length = 0.36, .pitch = 48, .wave = Wave::Triangle, .amp = 0.6f, .decay = 0.3});
+    addNote(b, falls, {.start = 0.36, .length = 0.4, .pitch = 55, .wave = Wave::Triangle, .amp = 0.6f, .decay = 0.3});
+    addNote(b, falls, {.start = 0.76, .length = 0.74, .pitch = 48, .wave = Wave::Triangle, .amp = 0.6f, .decay = 0.4, .release = 0.2});
+    lowpass(b, 6000.0);
     return finish("victory", std::move(b), 0.8f);
 }
 
 // Falling by half steps to a long, wavering last note.
 AudioClip gameOver() {
     Buffer b = silence(1.95);
+    Falls falls;
     const int steps[] = {67, 66, 65};
     for (int k = 0; k < 3; ++k) {
-        addNote(b, {.start = 0.34 * k, .length = 0.32, .pitch = steps[k], .wave = Wave::Square, .amp = 0.45f, .decay = 0.3, .sustain = 0.7});
-        addNote(b, {.start = 0.34 * k, .length = 0.32, .pitch = steps[k] - 12, .wave = Wave::Triangle, .amp = 0.5f, .decay = 0.3, .sustain = 0.7});
+        addNote(b, falls, {.start = 0.34 * k, .length = 0.32, .pitch = steps[k], .wave = Wave::Square, .amp = 0.45f, .decay = 0.3, .sustain = 0.7});
+        addNote(b, falls, {.start = 0.34 * k, .length = 0.32, .pitch = steps[k] - 12, .wave = Wave::Triangle, .amp = 0.5f, .decay = 0.3, .sustain = 0.7});
     }
-    addNote(b, {.start = 1.02, .length = 0.93, .pitch = 64, .wave = Wave::Square, .amp = 0.45f, .decay = 0.5, .sustain = 0.5,
+    addNote(b, falls, {.start = 1.02, .length = 0.93, .pitch = 64, .wave = Wave::Square, .amp = 0.45f, .decay = 0.5, .sustain = 0.5,
                 .release = 0.3, .vibrato = 0.012, .vibratoDelay = 0.2});
-    addNote(b, {.start = 1.02, .length = 0.93, .pitch = 52, .wave = Wave::Triangle, .amp = 0.5f, .decay = 0.5, .sustain = 0.5, .release = 0.3});
-    lowpass(b, [](double) { return 3000.0; });
+    addNote(b, falls, {.start = 1.02, .length = 0.93, .pitch = 52, .wave = Wave::Triangle, .amp = 0.5f, .decay = 0.5, .sustain = 0.5, .release = 0.3});
+    lowpass(b, 3000.0);
     return finish("gameover", std::move(b), 0.75f);
 }
 
@@ -333,14 +363,83 @@ AudioClip synthesizeClip(const std::string& name) {
     return none;
 }
 
+namespace {
+
+// The clips of the process, made once by a worker started with the first runtime, so that
+// start-up does not wait for them. Whoever needs a clip first makes it: the worker, or a
+// caller that gets there before it (who then waits only for a clip already in the making).
+class ClipBank {
+public:
+    static constexpr std::size_t kCount = std::size(kClips);
+
+    ClipBank() : worker_([this] { work(); }) {}
+    ~ClipBank() { stop(); }
+    ClipBank(const ClipBank&) = delete;
+    ClipBank& operator=(const ClipBank&) = delete;
+
+    std::shared_ptr<const AudioClip> get(std::size_t i) {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [&] { return state_[i] != State::Making; });
+        if (state_[i] == State::Made) return clips_[i];
+        state_[i] = State::Making;
+        lock.unlock();
+        std::shared_ptr<const AudioClip> clip;
+        try {
+            clip = std::make_shared<const AudioClip>(kClips[i].second());
+        } catch (...) {
+            // Out of memory: the next caller tries again rather than waiting forever.
+            lock.lock();
+            state_[i] = State::Waiting;
+            cv_.notify_all();
+            throw;
+        }
+        lock.lock();
+        clips_[i] = clip;
+        state_[i] = State::Made;
+        cv_.notify_all();
+        return clip;
+    }
+
+    // Ends the worker after the clip it is making; any clip not made by then is made on demand.
+    void stop() {
+        stopping_ = true;
+        if (worker_.joinable()) worker_.join();
+    }
+
+private:
+    enum class State { Waiting, Making, Made };
+
+    void work() {
+        try {
+            for (std::size_t i = 0; i < kCount && !stopping_; ++i) get(i);
+        } catch (...) {
+            // Left to be made on demand, where the failure reaches someone who can report it.
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::array<State, kCount> state_{};
+    std::array<std::shared_ptr<const AudioClip>, kCount> clips_;
+    std::atomic<bool> stopping_{false};
+    std::thread worker_;  // last, so that it starts on a complete bank
+};
+
+std::shared_ptr<ClipBank> sharedBank() {
+    // Static initialisation is thread-safe. At exit the worker is joined; systems still alive
+    // then keep the bank, and make any missing clip themselves.
+    static const struct Holder {
+        std::shared_ptr<ClipBank> bank = std::make_shared<ClipBank>();
+        ~Holder() { bank->stop(); }
+    } holder;
+    return holder.bank;
+}
+
+}  // namespace
+
 void addSynthesizedClips(AudioSystem& audio) {
-    // Static initialisation is thread-safe, and the clips are immutable once made.
-    static const std::vector<std::shared_ptr<const AudioClip>> made = [] {
-        std::vector<std::shared_ptr<const AudioClip>> out;
-        for (const auto& [name, make] : kClips) out.push_back(std::make_shared<const AudioClip>(make()));
-        return out;
-    }();
-    for (const auto& clip : made) audio.addClip(clip);
+    const std::shared_ptr<ClipBank> bank = sharedBank();
+    for (std::size_t i = 0; i < ClipBank::kCount; ++i) audio.addClip(kClips[i].first, [bank, i] { return bank->get(i); });
 }
 
 }  // namespace engine

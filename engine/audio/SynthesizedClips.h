@@ -14,7 +14,9 @@ const std::vector<std::string>& synthesizedClipNames();
 AudioClip synthesizeClip(const std::string& name);
 
 // Adds every synthesized clip to the system. They are made once per process and shared, so
-// each new runtime (every test makes several) costs nothing.
+// each new runtime (every test makes several) costs nothing; the first call starts a worker
+// that makes them, so start-up does not wait. Their names are there at once; a play or a look
+// at the samples before the worker got there makes the clip itself, or waits for it.
 void addSynthesizedClips(AudioSystem& audio);
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
@@ -59,6 +62,92 @@ TEST(SynthesizedClipsTest, EveryClipIsShortCleanAndRepeatable) {
         EXPECT_GT(peak, 0.1f);
         EXPECT_LE(peak, 1.0f);
         EXPECT_EQ(engine::synthesizeClip(name).samples, c->samples);
+    }
+}
+
+// FNV-1a over the bits of every sample: any change to the synthesis, however small, shows.
+std::uint64_t sampleHash(const std::vector<float>& samples) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (float s : samples) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &s, sizeof bits);
+        for (int k = 0; k < 4; ++k) {
+            h ^= (bits >> (8 * k)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+struct Recorded {
+    const char* name;
+    std::size_t samples;
+    std::uint64_t hash;
+};
+
+// The clips as they were first tuned by ear; making them faster must not move a single bit.
+// (The hashes hold for a libm that rounds as glibc's does on x86-64.)
+const Recorded kRecorded[] = {
+    {"shot", 7497, 0x635eb8caf84d4d2full},     {"explosion", 52920, 0x0bb901e40709d64aull},
+    {"pickup", 17640, 0x8493c9d7e9d06e0dull},  {"alert", 70560, 0x8860278a2b32f038ull},
+        {"wave", 37485, 0xc4088bc2f1c72fb6ull},    {"click", 1544, 0x538db558092ec3ebull},
+        {"rocket", 35280, 0x06043085d4818b59ull},  {"hit", 8820, 0xffe110f281b50172ull},
+        {"victory", 66150, 0x69c78bdb3e5e2816ull}, {"gameover", 85995, 0x579864cb40a9deefull},
+};
+
+TEST(SynthesizedClipsTest, EverySampleIsAsRecorded) {
+    engine::AudioSystem audio;
+    engine::addSynthesizedClips(audio);
+    for (const Recorded& r : kRecorded) {
+        SCOPED_TRACE(r.name);
+        const AudioClip* c = audio.clip(r.name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->samples.size(), r.samples);
+        EXPECT_EQ(sampleHash(c->samples), r.hash);
+    }
+}
+
+// Keeps every clip handed to it, as a device would while it sounds.
+class KeepingBackend : public engine::AudioBackend {
+public:
+    explicit KeepingBackend(std::vector<std::shared_ptr<const AudioClip>>& kept) : kept_(kept) {}
+    void play(const AudioClip&, float) override { ADD_FAILURE() << "the system plays shared clips"; }
+    void playShared(std::shared_ptr<const AudioClip> clip, float) override { kept_.push_back(std::move(clip)); }
+    void setMasterVolume(float) override {}
+
+private:
+    std::vector<std::shared_ptr<const AudioClip>>& kept_;
+};
+
+// Systems on several threads play every clip as soon as it is added, each starting with
+// another clip, racing the worker: each play sounds, whole, and all share one copy.
+TEST(SynthesizedClipsTest, APlayBeforeTheClipIsReadySoundsItWhole) {
+    constexpr std::size_t kThreads = 4;
+    const std::size_t count = std::size(kRecorded);
+    std::vector<std::vector<std::shared_ptr<const AudioClip>>> kept(kThreads);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            engine::AudioSystem audio;
+            audio.setBackend(std::make_unique<KeepingBackend>(kept[t]));
+            engine::addSynthesizedClips(audio);
+            for (std::size_t k = 0; k < count; ++k) audio.play({kRecorded[(count - 1 - k + 3 * t) % count].name});
+            EXPECT_EQ(audio.playCount(), static_cast<long long>(count));
+        });
+    for (auto& th : threads) th.join();
+    std::map<std::string, const AudioClip*> shared;
+    for (const auto& c : kept[0]) shared[c->name] = c.get();
+    for (std::size_t t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(kept[t].size(), count);
+        for (std::size_t k = 0; k < count; ++k) {
+            const Recorded& r = kRecorded[(count - 1 - k + 3 * t) % count];
+            SCOPED_TRACE(r.name);
+            const AudioClip& c = *kept[t][k];
+            EXPECT_EQ(c.name, r.name);
+            EXPECT_EQ(c.samples.size(), r.samples);
+            EXPECT_EQ(sampleHash(c.samples), r.hash);
+            EXPECT_EQ(&c, shared[r.name]);
+        }
     }
 }
 
