@@ -321,12 +321,13 @@ TEST(HostileStoreTest, GameStartsKeepsProgressAndSaysSoOnce) {
         {"disk full from the start", [](const fs::path& p) { storeProgress(p, 500); return std::nullopt; },
          500, HostileStore::After::Untouched, "cannot save", 1},
         // The log's shared-memory index needs 32 KiB; a log of that size holds seven pages. The
-        // writer merges flushes that queue up, so the run may commit only a few times: the log
-        // a killed run left already holds five pages or more, and the run's second or third commit fills it.
+        // writer merges flushes that queue up, so a loaded machine may commit only once in the
+        // whole run: the log a killed run left already holds seven pages or more, so the first
+        // commit fills it.
         {"disk that fills up while playing",
          [](const fs::path& p) {
              storeProgress(p, 500, 300);
-             leaveLogOfKilledRun(p, 5);
+             leaveLogOfKilledRun(p, 7);
              return std::nullopt;
          },
          500, HostileStore::After::Holds, "could not save", 32 * 1024},
