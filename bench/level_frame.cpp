@@ -6,13 +6,13 @@
 // top them up to N; the shots fired in the frame come on top, so the figures per object divide
 // by the mean count actually live.
 //
-// Where the hostiles go: up to 1,000 live objects, anywhere over the arena, a crowd some hundred
-// times what the levels show at their busiest. Beyond that the crowd keeps the density of 1,000:
-// the level's arena sensors (its limits, bottom sweep, side and speed lines) are copied side by
-// side, one arena per thousand, and the hostiles shared among them, so every arena holds the
-// same crowd with the same mix of hostiles and shots. The growth figure compares frames at the
-// same density; one arena's crowd at 3,000 and 10,000 is timed beside it for the record, where
-// the overlapping pairs grow with the square of the count.
+// Where the hostiles go: into copies of the level's arena set beside it, one copy per thousand
+// live objects (its limits, bottom sweep, side and speed lines, copied from the level's own),
+// spread anywhere over each, a crowd some hundred times what the levels show at their busiest.
+// The level's own arena keeps its waves, its fighter and its planet: the fighter's guns thin out
+// whatever crowd they reach, so a crowd kept there would be thinner than in the copies, and the
+// growth figure must compare the same density. One arena's crowd at 3,000 and 10,000 is timed
+// beside it for the record, where the overlapping pairs grow with the square of the count.
 //
 // The hold, outside the timed frame: the fighter's own volume is switched off so that nothing
 // can kill it (pick-ups pass through it too), the home planet is given hit points it cannot
@@ -94,7 +94,7 @@ double quantile(std::vector<double> v, double q) {
 
 class Level {
 public:
-    // spread: whether a crowd beyond kArenaCrowd gets more arenas.
+    // spread: whether a crowd beyond kArenaCrowd gets more arenas than one.
     Level(int live, bool spread, const fs::path& dir)
         : n_(live),
           arenas_(spread ? std::max(1, (live + kArenaCrowd - 1) / kArenaCrowd) : 1),
@@ -123,7 +123,7 @@ public:
             engine::GameObject* part = scene().find(name);
             if (!part) throw std::runtime_error(std::string("level has no ") + name);
             const glm::vec3 at = part->transform().position();
-            for (int k = 1; k < arenas_; ++k)
+            for (int k = 1; k <= arenas_; ++k)
                 scene().instantiate(*part, at + glm::vec3(kArenaSpacing * static_cast<float>(k), 0.0f, 0.0f),
                                     part->transform().rotation());
         }
@@ -170,15 +170,14 @@ private:
         if (engine::GameObject* f = fighter())
             if (auto* t = f->getComponent<engine::Trigger>(); t && t->enabled()) t->setEnabled(false);
         planet_->can = INT_MAX / 2;
-        // Every hostile brings one body and one trigger. Each goes to the arena with the fewest:
-        // the fighter's guns thin out the first one only.
+        // Every hostile brings one body and one trigger. Each goes to the copy with the fewest.
         auto& r = rt().random;
         const std::size_t from = live();
         if (from >= static_cast<std::size_t>(n_)) return;
-        std::vector<int> crowd(static_cast<std::size_t>(arenas_), 0);
+        std::vector<int> crowd(static_cast<std::size_t>(arenas_), 0);  // by copy, the first at 0
         for (engine::GameObject* o : scene().findAllWithTag("astro")) {
-            const float at = std::round(o->transform().position().x / kArenaSpacing);
-            ++crowd[static_cast<std::size_t>(std::clamp(static_cast<int>(at), 0, arenas_ - 1))];
+            const int at = static_cast<int>(std::round(o->transform().position().x / kArenaSpacing)) - 1;
+            if (at >= 0 && at < arenas_) ++crowd[static_cast<std::size_t>(at)];
         }
         for (std::size_t i = from; i < static_cast<std::size_t>(n_); ++i) {
             engine::GameObject& kind = *kinds_[static_cast<std::size_t>(spawned_) % kinds_.size()];
@@ -187,7 +186,7 @@ private:
             if (!shown) kind.setActive(true);
             const auto emptiest = std::min_element(crowd.begin(), crowd.end());
             ++*emptiest;
-            const float lane = kArenaSpacing * static_cast<float>(emptiest - crowd.begin());
+            const float lane = kArenaSpacing * static_cast<float>(emptiest - crowd.begin() + 1);
             scene().instantiate(kind, {lane + r.range(kMinX, kMaxX), 0.0f, r.range(kMinZ, kMaxZ)}, glm::quat(1, 0, 0, 0));
             if (!shown) kind.setActive(false);
             ++spawned_;
@@ -264,8 +263,8 @@ int main(int argc, char** argv) {
     }
     if (profile > 0) {
         const Stats s = measure(profile, true, 300, dir);
-        std::printf("level %s, %d live objects: median %.4f ms over %d frames, held: %s\n", kLevel, profile,
-                    s.median * 1e3, s.frames, s.held ? "yes" : "no");
+        std::printf("level %s, %d live objects: median %.4f ms over %d frames, held: %s; %.0f live, %zu hostiles, %zu overlaps\n",
+                    kLevel, profile, s.median * 1e3, s.frames, s.held ? "yes" : "no", s.live, s.hostiles, s.overlaps);
         return s.held ? 0 : 1;
     }
     struct Plan {
@@ -278,7 +277,7 @@ int main(int argc, char** argv) {
     if (smoke) plans = {{50, true, 20}};
 
     std::printf("level %s, 1/60 s frames; live objects: those with a body (each has behaviours and a trigger);\n"
-                "hostiles spread over x %.0f..%.0f, z %.0f..%.0f of an arena, one arena per %d live objects\n",
+                "hostiles spread over x %.0f..%.0f, z %.0f..%.0f of copies of its arena, one per %d live objects\n",
                 kLevel, kMinX, kMaxX, kMinZ, kMaxZ, kArenaCrowd);
     std::printf("%8s %8s %8s %7s %11s %11s %14s %8s %9s %9s %8s %11s %5s   %s\n", "target", "live", "arenas", "frames", "median ms",
                 "p99 ms", "us per object", "hostiles", "objects", "overlaps", "bullets", "top-ups/s", "held",
