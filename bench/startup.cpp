@@ -227,7 +227,8 @@ int main(int argc, char** argv) {
     const double allParse = medianParse(all, std::max(3, runs));
     const double total = med(&StartupRun::total);
     std::printf("start-up to the first drawn \"Menu\" frame, median of %zu: %.1f ms (exec to main %.1f, the application "
-                "with its sounds %.1f, configuring: store and content install %.1f, loading Menu %.1f, first frame %.1f, "
+                "%.1f (its sounds are made by a worker), configuring: store and content install %.1f, loading Menu %.1f, "
+                "first frame %.1f, "
                 "first drawing %.1f, where drawing it again takes %.1f)\n",
                 starts.size(), total, med(&StartupRun::toMain), med(&StartupRun::make), med(&StartupRun::configure),
                 med(&StartupRun::menu), med(&StartupRun::frame), med(&StartupRun::draw), med(&StartupRun::redraw));
