@@ -1,5 +1,7 @@
 #pragma once
 // Shape tests behind the physics world: placed spheres and oriented boxes.
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <glm/common.hpp>
@@ -39,8 +41,11 @@ inline bool sphereTouchesBox(glm::vec3 center, float radius, const Volume& box) 
     const glm::quat& q = box.rotation;
     const bool turned = q.w != 1.0f || q.x != 0.0f || q.y != 0.0f || q.z != 0.0f;
     const glm::vec3 local = turned ? glm::inverse(q) * offset : offset;
-    const glm::vec3 d = local - glm::clamp(local, -box.half, box.half);
-    return glm::dot(d, d) <= radius * radius;
+    // How far outside the box the centre lies on each axis (0 inside).
+    const float dx = std::max(std::abs(local.x) - box.half.x, 0.0f);
+    const float dy = std::max(std::abs(local.y) - box.half.y, 0.0f);
+    const float dz = std::max(std::abs(local.z) - box.half.z, 0.0f);
+    return dx * dx + dy * dy + dz * dz <= radius * radius;
 }
 bool contains(const Volume& v, glm::vec3 p);
 // Distance along a unit direction to where the ray enters the volume (0 when it starts inside).
