@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Fields.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ class Scene;
 class Runtime;
 
 // Anything attached to an object: behaviours, bodies, trigger volumes, renderers, widgets.
-class Component {
+class Component : public PooledBlocks {
 public:
     virtual ~Component() = default;
     Component() = default;
