@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/BlockPool.h"
 #include "engine/core/Fields.h"
 
 namespace engine {
@@ -15,7 +14,7 @@ class Scene;
 class Runtime;
 
 // Anything attached to an object: behaviours, bodies, trigger volumes, renderers, widgets.
-class Component : public PooledBlocks {
+class Component {
 public:
     virtual ~Component() = default;
     Component() = default;

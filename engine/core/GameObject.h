@@ -30,7 +30,7 @@ bool isA(const Component& c) {
 
 // An object of a scene: name, one tag, a shown flag, a transform, components and children.
 // The scene owns every object; parents and children point at each other without owning.
-class GameObject : public PooledBlocks {
+class GameObject {
 public:
     GameObject(Scene& scene, std::string name, bool isTemplate);
     ~GameObject();

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/BlockPool.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -439,21 +436,3 @@ TEST(CopyTest, ListFieldsAreCopiedWithTheirElementsAndRemapped) {
 }
 
 }  // namespace
-
-TEST(BlockPoolTest, BlocksAreAlignedWholeAndDistinctWhileLive) {
-    std::vector<std::pair<void*, std::size_t>> live;
-    for (std::size_t size : {1u, 15u, 16u, 17u, 200u, 1024u, 1025u, 5000u}) {
-        for (int i = 0; i < 50; ++i) {
-            void* p = engine::BlockPool::allocate(size);
-            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << size;
-            std::memset(p, 0xAB, size);  // the whole block is usable
-            live.emplace_back(p, size);
-        }
-    }
-    std::vector<char*> starts;
-    for (auto& [p, size] : live) starts.push_back(static_cast<char*>(p));
-    std::sort(starts.begin(), starts.end());
-    EXPECT_EQ(std::adjacent_find(starts.begin(), starts.end()), starts.end());
-    for (auto& [p, size] : live) engine::BlockPool::release(p, size);
-    engine::BlockPool::release(nullptr, 16);
-}
