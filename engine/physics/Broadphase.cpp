@@ -9,190 +9,189 @@ namespace engine::collide {
 namespace {
 
 // A rectangle takes part only when it is finite and not turned inside out (a negative radius,
-// say): its cell range must never run backwards.
+// say): its strip range must never run backwards.
 bool finite(const Rect& r) {
     return std::isfinite(r.minX) && std::isfinite(r.minZ) && std::isfinite(r.maxX) && std::isfinite(r.maxZ) &&
            r.minX <= r.maxX && r.minZ <= r.maxZ;
 }
 
-// Without short cuts: the grid's loops keep every test, and a branch per side would mispredict.
+// Without short cuts: the sweeps keep every test, and a branch per side would mispredict.
 bool touch(const Rect& a, const Rect& b) {
     return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
 }
 
+bool covers(const Rect& outer, const Rect& inner) {
+    return outer.minX <= inner.minX && outer.minZ <= inner.minZ && outer.maxX >= inner.maxX && outer.maxZ >= inner.maxZ;
+}
+
 float extent(const Rect& r) { return std::max(r.maxX - r.minX, r.maxZ - r.minZ); }
 
-// Room left between a one-cell rectangle and its cell: rounding in the cell of a far corner must
-// never put two touching ones more than one cell apart.
-constexpr float kOneCellFill = 0.98f;
+// Room left between a rectangle and its strip: rounding in the strip of a far edge must never
+// put two touching ones more than one strip apart.
+constexpr float kOneStripFill = 0.98f;
+
+// The strips of a set stay within a few per item: far-flung volumes get taller strips rather
+// than a long run of empty ones to count through.
+std::size_t stripCap(std::size_t items) { return 4 * items + 16; }
 
 }  // namespace
 
-void GridBroadphase::chooseGrid(std::span<const Rect> rects) {
-    small_.clear();
-    wide_.clear();
-    big_.clear();
-    extents_.resize(rects.size());
-    // The median of an even sample of about kMedianSample extents: a crowd of thousands needs no
-    // exact one to size its cells. Taken in the same pass that measures them.
+void GridBroadphase::Strips::clear(float h) {
+    height = h;
+    items.clear();
+    widest = 0.0f;
+    bounds = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+              std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+}
+
+void GridBroadphase::Strips::add(const Rect& r, std::uint32_t index) {
+    items.push_back({r, index});
+    bounds.minX = std::min(bounds.minX, r.minX);
+    bounds.minZ = std::min(bounds.minZ, r.minZ);
+    bounds.maxX = std::max(bounds.maxX, r.maxX);
+    bounds.maxZ = std::max(bounds.maxZ, r.maxZ);
+    widest = std::max(widest, r.maxX - r.minX);
+}
+
+int GridBroadphase::Strips::stripOf(float z) const {
+    const double f = (static_cast<double>(z) - origin) * inverse;
+    if (!(f >= 0.0)) return 0;
+    return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<int>(f);
+}
+
+void GridBroadphase::Strips::build(std::uint32_t firstPlace) {
+    first = firstPlace;
+    count = 0;
+    const std::size_t n = items.size();
+    if (n == 0) return;
+    // In double: the span of absurd but finite rectangles overflows a float.
+    origin = bounds.minZ;
+    const double span = static_cast<double>(bounds.maxZ) - origin;
+    double h = height;
+    double strips = std::floor(span / h) + 1.0;
+    const auto cap = static_cast<double>(stripCap(n));
+    if (strips > cap) {
+        h = span / (cap - 1.0);
+        while ((strips = std::floor(span / h) + 1.0) > cap) h *= 1.01;
+    }
+    height = static_cast<float>(h);
+    inverse = 1.0 / h;
+    count = static_cast<int>(strips);
+
+    // Counted, then filled in the order of the input; then each strip is sorted along x.
+    start.assign(static_cast<std::size_t>(count) + 1, 0);
+    strip.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto s = static_cast<std::uint32_t>(stripOf(items[k].rect.minZ));
+        strip[k] = s;
+        ++start[s + 1];
+    }
+    for (std::size_t s = 1; s <= static_cast<std::size_t>(count); ++s) start[s] += start[s - 1];
+    sorted.resize(n);
+    // Each strip's start serves as its cursor and ends at the next one's start.
+    for (std::size_t k = 0; k < n; ++k) sorted[start[strip[k]]++] = items[k];
+    for (std::size_t s = static_cast<std::size_t>(count); s > 0; --s) start[s] = start[s - 1];
+    start[0] = 0;
+    const auto byX = [](const Item& a, const Item& b) {
+        return a.rect.minX < b.rect.minX || (a.rect.minX == b.rect.minX && a.index < b.index);
+    };
+    for (int s = 0; s < count; ++s) std::sort(sorted.begin() + start[s], sorted.begin() + start[s + 1], byX);
+    items.swap(sorted);
+}
+
+void GridBroadphase::Strips::pairs(Sink& out) const {
+    for (int s = 0; s < count; ++s) {
+        const std::uint32_t a0 = start[s], a1 = start[s + 1];
+        // Within the strip: each meets those that begin within its width.
+        for (std::uint32_t i = a0; i < a1; ++i) {
+            const Rect& r = items[i].rect;
+            out.reserve(a1 - i);
+            for (std::uint32_t j = i + 1; j < a1 && items[j].rect.minX <= r.maxX; ++j) {
+                const Rect& q = items[j].rect;
+                out.put(first + i, first + j, (q.minZ <= r.maxZ) & (r.minZ <= q.maxZ));
+            }
+        }
+        if (s + 1 == count) break;
+        // With the strip above, in one merged sweep: whichever begins first meets those of the
+        // other strip that begin within its width. The upper one's lower edge is the higher.
+        const std::uint32_t b1 = start[s + 2];
+        std::uint32_t i = a0, j = a1;
+        while (i < a1 && j < b1) {
+            if (items[i].rect.minX <= items[j].rect.minX) {
+                const Rect& r = items[i].rect;
+                out.reserve(b1 - j);
+                for (std::uint32_t k = j; k < b1 && items[k].rect.minX <= r.maxX; ++k)
+                    out.put(first + i, first + k, items[k].rect.minZ <= r.maxZ);
+                ++i;
+            } else {
+                const Rect& r = items[j].rect;
+                out.reserve(a1 - i);
+                for (std::uint32_t k = i; k < a1 && items[k].rect.minX <= r.maxX; ++k)
+                    out.put(first + k, first + j, r.minZ <= items[k].rect.maxZ);
+                ++j;
+            }
+        }
+    }
+}
+
+void GridBroadphase::Strips::query(const Rect& r, std::uint32_t place, Sink& out) const {
+    if (count == 0) return;
+    if (covers(r, bounds)) {
+        // The arena's own volume, say: everything in the strips touches it.
+        out.reserve(items.size());
+        for (std::uint32_t k = 0; k < items.size(); ++k) out.put(first + k, place, true);
+        return;
+    }
+    // An item that reaches r begins at most its width left of r and a strip below it. In
+    // double, with room for the rounding of the widths.
+    const double left = static_cast<double>(r.minX) - static_cast<double>(widest) * (1.0 + 1e-6);
+    const int s0 = std::max(stripOf(r.minZ) - 1, 0), s1 = stripOf(r.maxZ);
+    for (int s = s0; s <= s1; ++s) {
+        const auto begin = items.begin() + start[s], end = items.begin() + start[s + 1];
+        const auto from = std::partition_point(begin, end, [&](const Item& it) { return static_cast<double>(it.rect.minX) < left; });
+        out.reserve(static_cast<std::size_t>(end - from));
+        for (auto it = from; it != end && it->rect.minX <= r.maxX; ++it)
+            out.put(first + static_cast<std::uint32_t>(it - items.begin()), place, touch(it->rect, r));
+    }
+}
+
+void GridBroadphase::classify(std::span<const Rect> rects) {
+    // A high quantile of an even sample of about kSample extents: a crowd of thousands needs no
+    // exact one to size its strips.
     sample_.clear();
-    const std::size_t every = std::max<std::size_t>(1, rects.size() / kMedianSample);
-    std::size_t skip = 0;
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        // Below zero: takes no part.
-        const float e = finite(rects[i]) ? extent(rects[i]) : -1.0f;
-        extents_[i] = e;
-        if (e < 0.0f) continue;
-        if (skip == 0) {
-            sample_.push_back(e);
-            skip = every;
-        }
-        --skip;
+    const std::size_t every = std::max<std::size_t>(1, rects.size() / kSample);
+    for (std::size_t i = 0; i < rects.size(); i += every)
+        if (finite(rects[i])) sample_.push_back(extent(rects[i]));
+    if (sample_.empty()) {
+        for (const Rect& r : rects)
+            if (finite(r)) sample_.push_back(extent(r));
     }
-    cell_ = 1.0f;
-    inverse_ = 1.0f;
-    nx_ = nz_ = 1;
-    originX_ = originZ_ = 0.0f;
-    if (sample_.empty()) return;
-    auto mid = sample_.begin() + static_cast<std::ptrdiff_t>(sample_.size() / 2);
-    std::nth_element(sample_.begin(), mid, sample_.end());
-    cell_ = std::max(*mid * kCellOverMedian, 1e-3f);
-
-    float minX = std::numeric_limits<float>::max(), minZ = minX;
-    float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX;
-    const float oversized = kMaxSpan * cell_;
+    float h = 1.0f;
+    if (!sample_.empty()) {
+        const auto at = static_cast<std::size_t>(kStripQuantile * static_cast<float>(sample_.size() - 1));
+        std::nth_element(sample_.begin(), sample_.begin() + static_cast<std::ptrdiff_t>(at), sample_.end());
+        h = std::max(sample_[at] * kStripOverQuantile, 1e-3f);
+    }
+    small_.clear(h);
+    medium_.clear(h);
+    big_.clear();
+    const float fits = kOneStripFill * h, oversized = kMaxSpan * h;
+    float tallest = 0.0f;
     for (std::uint32_t i = 0; i < rects.size(); ++i) {
-        const float e = extents_[i];
-        if (e < 0.0f) continue;
-        if (e > oversized) {
-            big_.push_back(i);
-            continue;
-        }
         const Rect& r = rects[i];
-        // Split into one-cell and wide ones when the cell is final.
-        small_.push_back(i);
-        minX = std::min(minX, r.minX);
-        minZ = std::min(minZ, r.minZ);
-        maxX = std::max(maxX, r.maxX);
-        maxZ = std::max(maxZ, r.maxZ);
-    }
-    if (small_.empty()) return;
-    originX_ = minX;
-    originZ_ = minZ;
-    // Volumes spread far apart would ask for a huge grid: coarser cells keep its memory bounded.
-    const double w = static_cast<double>(maxX) - minX, h = static_cast<double>(maxZ) - minZ;
-    for (;;) {
-        const double fx = std::floor(w / cell_) + 1.0, fz = std::floor(h / cell_) + 1.0;
-        if (fx * fz <= kMaxCells) {
-            nx_ = static_cast<int>(fx);
-            nz_ = static_cast<int>(fz);
-            break;
+        if (!finite(r)) continue;
+        const float e = extent(r);
+        if (e <= fits) {
+            small_.add(r, i);
+        } else if (e <= oversized) {
+            medium_.add(r, i);
+            tallest = std::max(tallest, e);
+        } else {
+            big_.push_back({r, i});
         }
-        cell_ = static_cast<float>(cell_ * std::sqrt(fx * fz / kMaxCells) * 1.01);
     }
-    inverse_ = 1.0f / cell_;
-}
-
-int GridBroadphase::cellX(float x) const {
-    const float f = (x - originX_) * inverse_;
-    if (!(f >= 0.0f)) return 0;
-    return f >= static_cast<float>(nx_ - 1) ? nx_ - 1 : static_cast<int>(f);
-}
-
-int GridBroadphase::cellZ(float z) const {
-    const float f = (z - originZ_) * inverse_;
-    if (!(f >= 0.0f)) return 0;
-    return f >= static_cast<float>(nz_ - 1) ? nz_ - 1 : static_cast<int>(f);
-}
-
-GridBroadphase::Range GridBroadphase::rangeOf(const Rect& r) const {
-    return {cellX(r.minX), cellZ(r.minZ), cellX(r.maxX), cellZ(r.maxZ)};
-}
-
-void GridBroadphase::fillCells(std::span<const Rect> rects) {
-    const std::size_t cells = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_);
-    // What does not fit one cell is listed in every cell it covers. The others are counted into
-    // each cell's end, then filled backwards so that each cell lists its rectangles in ascending
-    // order and its end comes down to its start.
-    cellStart_.assign(cells + 1, 0);
-    smallCell_.resize(small_.size());
-    const float fits = kOneCellFill * cell_;
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < small_.size(); ++k) {
-        const std::uint32_t i = small_[k];
-        if (extents_[i] > fits) {
-            wide_.push_back(i);
-            continue;
-        }
-        const Rect& r = rects[i];
-        const int x = cellX(r.minX), z = cellZ(r.minZ);
-        const auto c = static_cast<std::uint32_t>(cellIndex(x, z));
-        small_[kept] = i;
-        smallCell_[kept++] = {c, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(z)};
-        ++cellStart_[c];
-    }
-    small_.resize(kept);
-    smallCell_.resize(kept);
-    for (std::size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
-    cellItems_.resize(kept);
-    for (std::size_t k = kept; k-- > 0;) {
-        const Place& at = smallCell_[k];
-        cellItems_[--cellStart_[at.cell]] = {rects[small_[k]], small_[k], at.x, at.z};
-    }
-
-    wideItems_.clear();
-    if (wide_.empty()) return;
-    wideStart_.assign(cells + 1, 0);
-    std::size_t total = 0;
-    for (std::uint32_t p : wide_) {
-        const Range r = rangeOf(rects[p]);
-        for (int z = r.z0; z <= r.z1; ++z)
-            for (int x = r.x0; x <= r.x1; ++x) ++wideStart_[cellIndex(x, z)];
-        total += static_cast<std::size_t>(r.x1 - r.x0 + 1) * static_cast<std::size_t>(r.z1 - r.z0 + 1);
-    }
-    for (std::size_t c = 1; c <= cells; ++c) wideStart_[c] += wideStart_[c - 1];
-    wideItems_.resize(total);
-    for (std::size_t k = wide_.size(); k-- > 0;) {
-        const Range r = rangeOf(rects[wide_[k]]);
-        const WideEntry e{rects[wide_[k]], r.x0, r.z0, static_cast<std::uint32_t>(small_.size() + k)};
-        for (int z = r.z0; z <= r.z1; ++z)
-            for (int x = r.x0; x <= r.x1; ++x) wideItems_[--wideStart_[cellIndex(x, z)]] = e;
-    }
-}
-
-void GridBroadphase::smallPairs(Sink& out) const {
-    // Each cell meets itself, its right neighbour and the three cells of the row above; the
-    // other four neighbours meet it from their side. Walked by item, not by cell: a sparse
-    // crowd leaves most cells empty.
-    for (std::size_t i = 0; i < cellItems_.size(); ++i) {
-        const Entry& p = cellItems_[i];
-        const int x = p.x, z = p.z;
-        const std::size_t c = cellIndex(x, z);
-        const std::size_t sideEnd = cellStart_[x + 1 < nx_ ? c + 2 : c + 1];
-        std::size_t upBegin = 0, upEnd = 0;
-        if (z + 1 < nz_) {
-            upBegin = cellStart_[cellIndex(std::max(x - 1, 0), z + 1)];
-            upEnd = cellStart_[cellIndex(std::min(x + 1, nx_ - 1), z + 1) + 1];
-        }
-        out.reserve((sideEnd - i) + (upEnd - upBegin));
-        const auto at = static_cast<std::uint32_t>(i);
-        for (std::size_t j = i + 1; j < sideEnd; ++j)
-            out.put(at, static_cast<std::uint32_t>(j), touch(p.rect, cellItems_[j].rect));
-        for (std::size_t j = upBegin; j < upEnd; ++j)
-            out.put(at, static_cast<std::uint32_t>(j), touch(p.rect, cellItems_[j].rect));
-    }
-}
-
-void GridBroadphase::pairWithSmall(const Rect& rect, std::uint32_t at, Sink& out) const {
-    // A one-cell rectangle that touches this one has its lower corner at most a cell below it.
-    const Range r = rangeOf(rect);
-    const int x0 = std::max(r.x0 - 1, 0), z0 = std::max(r.z0 - 1, 0);
-    for (int z = z0; z <= r.z1; ++z) {
-        // The cells of one row are consecutive: one run of items.
-        const std::size_t begin = cellStart_[cellIndex(x0, z)], end = cellStart_[cellIndex(r.x1, z) + 1];
-        out.reserve(end - begin);
-        for (std::size_t i = begin; i < end; ++i) out.put(static_cast<std::uint32_t>(i), at, touch(cellItems_[i].rect, rect));
-    }
+    // Just tall enough for the largest of them, with the same room as the first set.
+    medium_.height = std::max(h, tallest * (1.0f / kOneStripFill) * 1.001f);
 }
 
 void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPair>& out) {
@@ -203,53 +202,25 @@ void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPai
 
 std::span<const IndexPair> GridBroadphase::findNearPairs(std::span<const Rect> rects) {
     Sink out(found_);
-    chooseGrid(rects);
-    fillCells(rects);
-    smallPairs(out);
-    // A pair of wide ones that shares several cells is reported only in the lowest cell they share.
-    for (int z = 0; z < nz_ && !wide_.empty(); ++z) {
-        for (int x = 0; x < nx_; ++x) {
-            const std::size_t c = cellIndex(x, z);
-            // By index: with no wide volume at all the item list has no storage to point into.
-            const std::size_t begin = wideStart_[c], end = wideStart_[c + 1];
-            for (std::size_t i = begin; i + 1 < end; ++i) {
-                const WideEntry& p = wideItems_[i];
-                for (std::size_t j = i + 1; j < end; ++j) {
-                    const WideEntry& q = wideItems_[j];
-                    if (std::max(p.x0, q.x0) == x && std::max(p.z0, q.z0) == z && touch(p.rect, q.rect))
-                        out.add(p.index, q.index);
-                }
-            }
-        }
-    }
-    const auto firstWide = static_cast<std::uint32_t>(small_.size());
-    const auto firstBig = static_cast<std::uint32_t>(small_.size() + wide_.size());
-    for (std::uint32_t k = 0; k < wide_.size(); ++k) pairWithSmall(rects[wide_[k]], firstWide + k, out);
+    classify(rects);
+    small_.build(0);
+    medium_.build(static_cast<std::uint32_t>(small_.items.size()));
+    const auto firstBig = static_cast<std::uint32_t>(small_.items.size() + medium_.items.size());
+    small_.pairs(out);
+    medium_.pairs(out);
+    for (std::uint32_t k = 0; k < medium_.items.size(); ++k) small_.query(medium_.items[k].rect, medium_.first + k, out);
     for (std::uint32_t k = 0; k < big_.size(); ++k) {
-        const std::uint32_t b = firstBig + k;
-        const Rect& rect = rects[big_[k]];
-        pairWithSmall(rect, b, out);
-        if (wide_.empty()) continue;
-        const Range rb = rangeOf(rect);
-        for (int z = rb.z0; z <= rb.z1; ++z) {
-            for (int x = rb.x0; x <= rb.x1; ++x) {
-                const std::size_t c = cellIndex(x, z);
-                for (std::uint32_t i = wideStart_[c]; i < wideStart_[c + 1]; ++i) {
-                    const WideEntry& p = wideItems_[i];
-                    if (std::max(p.x0, rb.x0) == x && std::max(p.z0, rb.z0) == z && touch(p.rect, rect))
-                        out.add(p.index, b);
-                }
-            }
-        }
+        const Rect& r = big_[k].rect;
+        small_.query(r, firstBig + k, out);
+        medium_.query(r, firstBig + k, out);
+        for (std::uint32_t m = k + 1; m < big_.size(); ++m)
+            if (touch(r, big_[m].rect)) out.add(firstBig + k, firstBig + m);
     }
-    for (std::size_t i = 0; i < big_.size(); ++i)
-        for (std::size_t j = i + 1; j < big_.size(); ++j)
-            if (touch(rects[big_[i]], rects[big_[j]]))
-                out.add(firstBig + static_cast<std::uint32_t>(i), firstBig + static_cast<std::uint32_t>(j));
-    order_.resize(cellItems_.size() + wide_.size() + big_.size());
-    for (std::size_t k = 0; k < cellItems_.size(); ++k) order_[k] = cellItems_[k].index;
-    std::copy(wide_.begin(), wide_.end(), order_.begin() + firstWide);
-    std::copy(big_.begin(), big_.end(), order_.begin() + firstBig);
+    order_.resize(firstBig + big_.size());
+    std::size_t at = 0;
+    for (const Item& it : small_.items) order_[at++] = it.index;
+    for (const Item& it : medium_.items) order_[at++] = it.index;
+    for (const Item& it : big_) order_[at++] = it.index;
     return {found_.data(), out.used()};
 }
 

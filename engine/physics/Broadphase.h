@@ -14,11 +14,12 @@ struct Rect {
 
 using IndexPair = std::pair<std::uint32_t, std::uint32_t>;
 
-// Uniform grid over x and z, rebuilt for every query. The cell follows the median rectangle.
-// A rectangle no wider than a cell sits in the one cell of its lower corner, so it meets its
-// partners in that cell and the eight around it; a wider one is listed in every cell it covers;
-// oversized ones (arena walls) are kept out of the cells and look up the cells they span
-// instead, which keeps them linear in what they touch.
+// Strips along z, each sorted along x and swept, rebuilt for every query. Most rectangles are
+// no taller than a strip, so a pair of them lies in one strip or in two neighbouring ones, and
+// the sweep along x tests only those that already overlap in x. The strip follows a high
+// quantile of the extents, not the largest: the few larger ones go into a second set of strips
+// as tall as the largest of them, and look up the first set instead of sitting in it; oversized
+// ones (arena walls) look up both, which keeps them linear in what they touch.
 class GridBroadphase {
 public:
     // Every pair of overlapping rectangles, each once, as (lower index, higher index), in an order
@@ -30,32 +31,22 @@ public:
     std::span<const IndexPair> findNearPairs(std::span<const Rect> rects);
     std::span<const std::uint32_t> order() const { return order_; }
 
-    float cellSize() const { return cell_; }
+    // The height of the strips that hold most rectangles.
+    float cellSize() const { return small_.height; }
     std::size_t oversizedCount() const { return big_.size(); }
 
-    // The cell over the median extent: identical volumes whose swept bounds differ a little
-    // still each fit one cell.
-    static constexpr float kCellOverMedian = 1.1f;
-    // Extents sampled for the median.
-    static constexpr std::size_t kMedianSample = 256;
-    // A rectangle wider than this many cells is oversized.
+    // Extents sampled for the quantile.
+    static constexpr std::size_t kSample = 256;
+    // The strip's height over that quantile: identical volumes whose swept bounds differ a
+    // little still each fit one strip.
+    static constexpr float kStripQuantile = 0.9f;
+    static constexpr float kStripOverQuantile = 1.1f;
+    // A rectangle wider than this many strips is oversized.
     static constexpr float kMaxSpan = 8.0f;
-    // Cap on the cells of the grid; beyond it the cell grows.
-    static constexpr double kMaxCells = 65536.0;
 
 private:
-    struct Range {
-        int x0, z0, x1, z1;
-    };
-    // What the pair loops read, stored in the cell so that they walk memory in order.
-    struct Entry {
+    struct Item {
         Rect rect;
-        std::uint32_t index;
-        std::uint16_t x, z;  // its cell; no side of the grid has more than kMaxCells cells
-    };
-    struct WideEntry {
-        Rect rect;
-        int x0, z0;
         std::uint32_t index;
     };
     // Collects pairs without a branch on each test: a slot is written and kept only on a touch.
@@ -79,34 +70,32 @@ private:
         std::vector<IndexPair>& buffer_;
         std::size_t used_ = 0;
     };
-    void chooseGrid(std::span<const Rect> rects);
-    void fillCells(std::span<const Rect> rects);
-    void smallPairs(Sink& out) const;
-    // Pairs of one rectangle outside the one-cell lists with the one-cell rectangles near it.
-    void pairWithSmall(const Rect& rect, std::uint32_t at, Sink& out) const;
-    int cellX(float x) const;
-    int cellZ(float z) const;
-    Range rangeOf(const Rect& r) const;
-    std::size_t cellIndex(int x, int z) const {
-        return static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x);
-    }
+    // Rectangles no taller than most of a strip, in strips by lower edge, each strip by left edge.
+    struct Strips {
+        float height = 1.0f;
+        double origin = 0.0, inverse = 1.0;
+        int count = 0;
+        std::uint32_t first = 0;  // place in order() of the first item
+        Rect bounds{};  // of all items
+        float widest = 0.0f;  // x extent
+        std::vector<Item> items;  // by place, once built; unsorted before
+        std::vector<std::uint32_t> start;  // count + 1 offsets into items
+        std::vector<std::uint32_t> strip;  // by item before sorting
+        std::vector<Item> sorted;
 
-    float cell_ = 1.0f;
-    float inverse_ = 1.0f;  // of the cell
-    float originX_ = 0.0f, originZ_ = 0.0f;
-    int nx_ = 1, nz_ = 1;
-    std::vector<std::uint32_t> small_, wide_, big_;
-    std::vector<float> extents_;  // by rectangle index
-    std::vector<float> sample_;
-    struct Place {
-        std::uint32_t cell;
-        std::uint16_t x, z;
+        void clear(float h);
+        void add(const Rect& r, std::uint32_t index);
+        void build(std::uint32_t firstPlace);
+        int stripOf(float z) const;
+        void pairs(Sink& out) const;
+        // Pairs of an item outside these strips with those in them.
+        void query(const Rect& r, std::uint32_t place, Sink& out) const;
     };
-    std::vector<Place> smallCell_;  // by place in small_
-    std::vector<std::uint32_t> cellStart_;  // nx * nz + 1 offsets into cellItems_
-    std::vector<Entry> cellItems_;
-    std::vector<std::uint32_t> wideStart_;  // nx * nz + 1 offsets into wideItems_
-    std::vector<WideEntry> wideItems_;
+    void classify(std::span<const Rect> rects);
+
+    Strips small_, medium_;
+    std::vector<Item> big_;
+    std::vector<float> sample_;
     std::vector<IndexPair> found_;  // only grows: the sink writes past its last pair
     std::vector<std::uint32_t> order_;
 };
