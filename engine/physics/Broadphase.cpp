@@ -1,6 +1,7 @@
 #include "engine/physics/Broadphase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -10,9 +11,16 @@ namespace {
 
 // A rectangle takes part only when it is finite and not turned inside out (a negative radius,
 // say): its strip range must never run backwards.
+// A NaN fails every comparison, and an infinite side fails either its bound or its order.
 bool finite(const Rect& r) {
-    return std::isfinite(r.minX) && std::isfinite(r.minZ) && std::isfinite(r.maxX) && std::isfinite(r.maxZ) &&
-           r.minX <= r.maxX && r.minZ <= r.maxZ;
+    constexpr float m = std::numeric_limits<float>::max();
+    return (r.minX >= -m) & (r.maxX <= m) & (r.minX <= r.maxX) & (r.minZ >= -m) & (r.maxZ <= m) & (r.minZ <= r.maxZ);
+}
+
+// Unsigned keys in the order of the floats (not NaN) they come from.
+std::uint32_t ordered(float f) {
+    const auto u = std::bit_cast<std::uint32_t>(f);
+    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
 }
 
 // Without short cuts: the sweeps keep every test, and a branch per side would mispredict.
@@ -36,33 +44,16 @@ std::size_t stripCap(std::size_t items) { return 4 * items + 16; }
 
 }  // namespace
 
-void GridBroadphase::Strips::clear(float h) {
-    height = h;
-    items.clear();
-    widest = 0.0f;
-    bounds = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-              std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
-}
-
-void GridBroadphase::Strips::add(const Rect& r, std::uint32_t index) {
-    items.push_back({r, index});
-    bounds.minX = std::min(bounds.minX, r.minX);
-    bounds.minZ = std::min(bounds.minZ, r.minZ);
-    bounds.maxX = std::max(bounds.maxX, r.maxX);
-    bounds.maxZ = std::max(bounds.maxZ, r.maxZ);
-    widest = std::max(widest, r.maxX - r.minX);
-}
-
 int GridBroadphase::Strips::stripOf(float z) const {
     const double f = (static_cast<double>(z) - origin) * inverse;
     if (!(f >= 0.0)) return 0;
     return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<int>(f);
 }
 
-void GridBroadphase::Strips::build(std::uint32_t firstPlace) {
+void GridBroadphase::Strips::build(std::span<const Rect> rects, std::uint32_t firstPlace) {
     first = firstPlace;
     count = 0;
-    const std::size_t n = items.size();
+    const std::size_t n = size;
     if (n == 0) return;
     // In double: the span of absurd but finite rectangles overflows a float.
     origin = bounds.minZ;
@@ -78,38 +69,44 @@ void GridBroadphase::Strips::build(std::uint32_t firstPlace) {
     inverse = 1.0 / h;
     count = static_cast<int>(strips);
 
-    // Counted, then filled in the order of the input; then each strip is sorted along x.
+    // Counted, then filled; then each strip is sorted along x. The sort keys carry the index:
+    // equal left edges keep one order whatever the order they came in.
     start.assign(static_cast<std::size_t>(count) + 1, 0);
-    strip.resize(n);
+    if (strip.size() < n) {
+        strip.resize(n);
+        keys.resize(n);
+        items.resize(n);
+    }
     for (std::size_t k = 0; k < n; ++k) {
-        const auto s = static_cast<std::uint32_t>(stripOf(items[k].rect.minZ));
+        const auto s = static_cast<std::uint32_t>(stripOf(rects[members[k]].minZ));
         strip[k] = s;
         ++start[s + 1];
     }
     for (std::size_t s = 1; s <= static_cast<std::size_t>(count); ++s) start[s] += start[s - 1];
-    sorted.resize(n);
     // Each strip's start serves as its cursor and ends at the next one's start.
-    for (std::size_t k = 0; k < n; ++k) sorted[start[strip[k]]++] = items[k];
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint32_t m = members[k];
+        keys[start[strip[k]]++] = (static_cast<std::uint64_t>(ordered(rects[m].minX)) << 32) | m;
+    }
     for (std::size_t s = static_cast<std::size_t>(count); s > 0; --s) start[s] = start[s - 1];
     start[0] = 0;
-    const auto byX = [](const Item& a, const Item& b) {
-        return a.rect.minX < b.rect.minX || (a.rect.minX == b.rect.minX && a.index < b.index);
-    };
-    for (int s = 0; s < count; ++s) std::sort(sorted.begin() + start[s], sorted.begin() + start[s + 1], byX);
-    items.swap(sorted);
+    for (int s = 0; s < count; ++s) std::sort(keys.begin() + start[s], keys.begin() + start[s + 1]);
+    for (std::size_t p = 0; p < n; ++p) {
+        const auto m = static_cast<std::uint32_t>(keys[p]);
+        items[p] = {rects[m], m};
+    }
 }
 
 void GridBroadphase::Strips::pairs(Sink& out) const {
+    const Item* const at = items.data();
     for (int s = 0; s < count; ++s) {
         const std::uint32_t a0 = start[s], a1 = start[s + 1];
         // Within the strip: each meets those that begin within its width.
         for (std::uint32_t i = a0; i < a1; ++i) {
-            const Rect& r = items[i].rect;
+            const Rect r = at[i].rect;
             out.reserve(a1 - i);
-            for (std::uint32_t j = i + 1; j < a1 && items[j].rect.minX <= r.maxX; ++j) {
-                const Rect& q = items[j].rect;
-                out.put(first + i, first + j, (q.minZ <= r.maxZ) & (r.minZ <= q.maxZ));
-            }
+            for (std::uint32_t j = i + 1; j < a1 && at[j].rect.minX <= r.maxX; ++j)
+                out.put(first + i, first + j, (at[j].rect.minZ <= r.maxZ) & (r.minZ <= at[j].rect.maxZ));
         }
         if (s + 1 == count) break;
         // With the strip above, in one merged sweep: whichever begins first meets those of the
@@ -117,17 +114,17 @@ void GridBroadphase::Strips::pairs(Sink& out) const {
         const std::uint32_t b1 = start[s + 2];
         std::uint32_t i = a0, j = a1;
         while (i < a1 && j < b1) {
-            if (items[i].rect.minX <= items[j].rect.minX) {
-                const Rect& r = items[i].rect;
+            if (at[i].rect.minX <= at[j].rect.minX) {
+                const Rect r = at[i].rect;
                 out.reserve(b1 - j);
-                for (std::uint32_t k = j; k < b1 && items[k].rect.minX <= r.maxX; ++k)
-                    out.put(first + i, first + k, items[k].rect.minZ <= r.maxZ);
+                for (std::uint32_t k = j; k < b1 && at[k].rect.minX <= r.maxX; ++k)
+                    out.put(first + i, first + k, at[k].rect.minZ <= r.maxZ);
                 ++i;
             } else {
-                const Rect& r = items[j].rect;
+                const Rect r = at[j].rect;
                 out.reserve(a1 - i);
-                for (std::uint32_t k = i; k < a1 && items[k].rect.minX <= r.maxX; ++k)
-                    out.put(first + k, first + j, r.minZ <= items[k].rect.maxZ);
+                for (std::uint32_t k = i; k < a1 && at[k].rect.minX <= r.maxX; ++k)
+                    out.put(first + k, first + j, r.minZ <= at[k].rect.maxZ);
                 ++j;
             }
         }
@@ -138,8 +135,8 @@ void GridBroadphase::Strips::query(const Rect& r, std::uint32_t place, Sink& out
     if (count == 0) return;
     if (covers(r, bounds)) {
         // The arena's own volume, say: everything in the strips touches it.
-        out.reserve(items.size());
-        for (std::uint32_t k = 0; k < items.size(); ++k) out.put(first + k, place, true);
+        out.reserve(size);
+        for (std::uint32_t k = 0; k < size; ++k) out.put(first + k, place, true);
         return;
     }
     // An item that reaches r begins at most its width left of r and a strip below it. In
@@ -172,26 +169,49 @@ void GridBroadphase::classify(std::span<const Rect> rects) {
         std::nth_element(sample_.begin(), sample_.begin() + static_cast<std::ptrdiff_t>(at), sample_.end());
         h = std::max(sample_[at] * kStripOverQuantile, 1e-3f);
     }
-    small_.clear(h);
-    medium_.clear(h);
-    big_.clear();
     const float fits = kOneStripFill * h, oversized = kMaxSpan * h;
-    float tallest = 0.0f;
+    big_.clear();
+    for (Strips* set : {&small_, &medium_}) {
+        set->height = h;
+        if (set->members.size() < rects.size()) set->members.resize(rects.size());
+    }
+    // Kept in locals while the pass writes: stores into the lists could otherwise alias them.
+    struct Gather {
+        std::uint32_t* to;
+        std::uint32_t size = 0;
+        Rect bounds{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+        float widest = 0.0f, tallest = 0.0f;
+        void add(const Rect& r, std::uint32_t i) {
+            to[size++] = i;
+            bounds = {std::min(bounds.minX, r.minX), std::min(bounds.minZ, r.minZ), std::max(bounds.maxX, r.maxX),
+                      std::max(bounds.maxZ, r.maxZ)};
+            widest = std::max(widest, r.maxX - r.minX);
+        }
+        void into(Strips& set) const {
+            set.size = size;
+            set.bounds = bounds;
+            set.widest = widest;
+        }
+    };
+    Gather small{small_.members.data()}, medium{medium_.members.data()};
     for (std::uint32_t i = 0; i < rects.size(); ++i) {
         const Rect& r = rects[i];
         if (!finite(r)) continue;
         const float e = extent(r);
         if (e <= fits) {
-            small_.add(r, i);
+            small.add(r, i);
         } else if (e <= oversized) {
-            medium_.add(r, i);
-            tallest = std::max(tallest, e);
+            medium.add(r, i);
+            medium.tallest = std::max(medium.tallest, e);
         } else {
             big_.push_back({r, i});
         }
     }
+    small.into(small_);
+    medium.into(medium_);
     // Just tall enough for the largest of them, with the same room as the first set.
-    medium_.height = std::max(h, tallest * (1.0f / kOneStripFill) * 1.001f);
+    medium_.height = std::max(h, medium.tallest * (1.0f / kOneStripFill) * 1.001f);
 }
 
 void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPair>& out) {
@@ -203,12 +223,12 @@ void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPai
 std::span<const IndexPair> GridBroadphase::findNearPairs(std::span<const Rect> rects) {
     Sink out(found_);
     classify(rects);
-    small_.build(0);
-    medium_.build(static_cast<std::uint32_t>(small_.items.size()));
-    const auto firstBig = static_cast<std::uint32_t>(small_.items.size() + medium_.items.size());
+    small_.build(rects, 0);
+    medium_.build(rects, small_.size);
+    const auto firstBig = small_.size + medium_.size;
     small_.pairs(out);
     medium_.pairs(out);
-    for (std::uint32_t k = 0; k < medium_.items.size(); ++k) small_.query(medium_.items[k].rect, medium_.first + k, out);
+    for (std::uint32_t k = 0; k < medium_.size; ++k) small_.query(medium_.items[k].rect, medium_.first + k, out);
     for (std::uint32_t k = 0; k < big_.size(); ++k) {
         const Rect& r = big_[k].rect;
         small_.query(r, firstBig + k, out);
@@ -218,8 +238,8 @@ std::span<const IndexPair> GridBroadphase::findNearPairs(std::span<const Rect> r
     }
     order_.resize(firstBig + big_.size());
     std::size_t at = 0;
-    for (const Item& it : small_.items) order_[at++] = it.index;
-    for (const Item& it : medium_.items) order_[at++] = it.index;
+    for (std::uint32_t k = 0; k < small_.size; ++k) order_[at++] = small_.items[k].index;
+    for (std::uint32_t k = 0; k < medium_.size; ++k) order_[at++] = medium_.items[k].index;
     for (const Item& it : big_) order_[at++] = it.index;
     return {found_.data(), out.used()};
 }

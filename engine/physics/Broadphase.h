@@ -50,14 +50,20 @@ private:
         std::uint32_t index;
     };
     // Collects pairs without a branch on each test: a slot is written and kept only on a touch.
+    // Writes through a plain pointer so that the loops keep it in a register.
     class Sink {
     public:
-        explicit Sink(std::vector<IndexPair>& buffer) : buffer_(buffer) {}
+        explicit Sink(std::vector<IndexPair>& buffer) : buffer_(buffer), data_(buffer.data()), room_(buffer.size()) {}
         void reserve(std::size_t more) {
-            if (used_ + more > buffer_.size()) buffer_.resize(std::max(used_ + more, 2 * buffer_.size()));
+            if (used_ + more > room_) {
+                buffer_.resize(std::max(used_ + more, 2 * buffer_.size()));
+                data_ = buffer_.data();
+                room_ = buffer_.size();
+            }
         }
+        // a before b
         void put(std::uint32_t a, std::uint32_t b, bool keep) {
-            buffer_[used_] = {std::min(a, b), std::max(a, b)};
+            data_[used_] = {a, b};
             used_ += keep ? 1 : 0;
         }
         void add(std::uint32_t a, std::uint32_t b) {
@@ -68,6 +74,8 @@ private:
 
     private:
         std::vector<IndexPair>& buffer_;
+        IndexPair* data_;
+        std::size_t room_;
         std::size_t used_ = 0;
     };
     // Rectangles no taller than most of a strip, in strips by lower edge, each strip by left edge.
@@ -76,16 +84,16 @@ private:
         double origin = 0.0, inverse = 1.0;
         int count = 0;
         std::uint32_t first = 0;  // place in order() of the first item
-        Rect bounds{};  // of all items
+        std::uint32_t size = 0;  // members in use; the vectors only grow
+        Rect bounds{};  // of all members
         float widest = 0.0f;  // x extent
-        std::vector<Item> items;  // by place, once built; unsorted before
+        std::vector<std::uint32_t> members;  // input indices, in input order
+        std::vector<Item> items;  // by place
         std::vector<std::uint32_t> start;  // count + 1 offsets into items
-        std::vector<std::uint32_t> strip;  // by item before sorting
-        std::vector<Item> sorted;
+        std::vector<std::uint32_t> strip;  // by member
+        std::vector<std::uint64_t> keys;  // left edge and index, by place
 
-        void clear(float h);
-        void add(const Rect& r, std::uint32_t index);
-        void build(std::uint32_t firstPlace);
+        void build(std::span<const Rect> rects, std::uint32_t firstPlace);
         int stripOf(float z) const;
         void pairs(Sink& out) const;
         // Pairs of an item outside these strips with those in them.
