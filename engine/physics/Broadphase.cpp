@@ -1,7 +1,6 @@
 #include "engine/physics/Broadphase.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -10,17 +9,11 @@ namespace engine::collide {
 namespace {
 
 // A rectangle takes part only when it is finite and not turned inside out (a negative radius,
-// say): its strip range must never run backwards.
+// say): its cell range must never run backwards.
 // A NaN fails every comparison, and an infinite side fails either its bound or its order.
 bool finite(const Rect& r) {
     constexpr float m = std::numeric_limits<float>::max();
     return (r.minX >= -m) & (r.maxX <= m) & (r.minX <= r.maxX) & (r.minZ >= -m) & (r.maxZ <= m) & (r.minZ <= r.maxZ);
-}
-
-// Unsigned keys in the order of the floats (not NaN) they come from.
-std::uint32_t ordered(float f) {
-    const auto u = std::bit_cast<std::uint32_t>(f);
-    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
 }
 
 // Without short cuts: the sweeps keep every test, and a branch per side would mispredict.
@@ -34,127 +27,127 @@ bool covers(const Rect& outer, const Rect& inner) {
 
 float extent(const Rect& r) { return std::max(r.maxX - r.minX, r.maxZ - r.minZ); }
 
-// Room left between a rectangle and its strip: rounding in the strip of a far edge must never
-// put two touching ones more than one strip apart.
-constexpr float kOneStripFill = 0.98f;
-
-// The strips of a set stay within a few per item: far-flung volumes get taller strips rather
-// than a long run of empty ones to count through.
-std::size_t stripCap(std::size_t items) { return 4 * items + 16; }
+// Room left between a rectangle and its row: rounding in the row of a far edge must never
+// put two touching ones more than one row apart.
+constexpr float kOneRowFill = 0.98f;
 
 }  // namespace
 
-int GridBroadphase::Strips::stripOf(float z) const {
-    const double f = (static_cast<double>(z) - origin) * inverse;
+int GridBroadphase::Cells::rowOf(float z) const {
+    const double f = (static_cast<double>(z) - originZ) * inverseZ;
     if (!(f >= 0.0)) return 0;
-    return f >= static_cast<double>(count - 1) ? count - 1 : static_cast<int>(f);
+    return f >= static_cast<double>(rows - 1) ? rows - 1 : static_cast<int>(f);
 }
 
-void GridBroadphase::Strips::build(std::span<const Rect> rects, std::uint32_t firstPlace) {
+int GridBroadphase::Cells::columnOf(double x) const {
+    const double f = (x - originX) * inverseX;
+    if (!(f >= 0.0)) return 0;
+    return f >= static_cast<double>(columns - 1) ? columns - 1 : static_cast<int>(f);
+}
+
+namespace {
+
+// Cells of size about `wanted` over `span`, at most `cap` of them: the size actually used.
+double fit(double span, double wanted, std::size_t cap, int& count) {
+    double size = wanted, n = std::floor(span / size) + 1.0;
+    const auto most = static_cast<double>(std::max<std::size_t>(cap, 1));
+    if (n > most) {
+        size = most > 1.0 ? span / (most - 1.0) : span + 1.0;
+        while ((n = std::floor(span / size) + 1.0) > most) size *= 1.01;
+    }
+    count = static_cast<int>(n);
+    return size;
+}
+
+}  // namespace
+
+void GridBroadphase::Cells::build(std::span<const Rect> rects, std::uint32_t firstPlace) {
     first = firstPlace;
-    count = 0;
+    rows = 0;
     const std::size_t n = size;
     if (n == 0) return;
-    // In double: the span of absurd but finite rectangles overflows a float.
-    origin = bounds.minZ;
-    const double span = static_cast<double>(bounds.maxZ) - origin;
-    double h = height;
-    double strips = std::floor(span / h) + 1.0;
-    const auto cap = static_cast<double>(stripCap(n));
-    if (strips > cap) {
-        h = span / (cap - 1.0);
-        while ((strips = std::floor(span / h) + 1.0) > cap) h *= 1.01;
-    }
+    // In double: the span of absurd but finite rectangles overflows a float. Far-flung volumes
+    // get larger cells rather than a long run of empty ones to count through.
+    originX = bounds.minX;
+    originZ = bounds.minZ;
+    const double h = fit(static_cast<double>(bounds.maxZ) - originZ, height, kCellsPerItem * n, rows);
     height = static_cast<float>(h);
-    inverse = 1.0 / h;
-    count = static_cast<int>(strips);
+    inverseZ = 1.0 / h;
+    const double w = fit(static_cast<double>(bounds.maxX) - originX, h / kColumnsPerRow,
+                         kCellsPerItem * n / static_cast<std::size_t>(rows), columns);
+    inverseX = 1.0 / w;
 
-    // Counted, then filled; then each strip is sorted along x. The sort keys carry the index:
-    // equal left edges keep one order whatever the order they came in.
-    start.assign(static_cast<std::size_t>(count) + 1, 0);
-    if (strip.size() < n) {
-        strip.resize(n);
-        keys.resize(n);
+    // Counted, then filled in the order of the input.
+    const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    start.assign(cells + 1, 0);
+    if (cell.size() < n) {
+        cell.resize(n);
         items.resize(n);
     }
     for (std::size_t k = 0; k < n; ++k) {
-        const auto s = static_cast<std::uint32_t>(stripOf(rects[members[k]].minZ));
-        strip[k] = s;
-        ++start[s + 1];
+        const Rect& r = rects[members[k]];
+        const auto c = static_cast<std::uint32_t>(rowOf(r.minZ) * columns + columnOf(r.minX));
+        cell[k] = c;
+        ++start[c + 1];
     }
-    for (std::size_t s = 1; s <= static_cast<std::size_t>(count); ++s) start[s] += start[s - 1];
-    // Each strip's start serves as its cursor and ends at the next one's start.
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::uint32_t m = members[k];
-        keys[start[strip[k]]++] = (static_cast<std::uint64_t>(ordered(rects[m].minX)) << 32) | m;
-    }
-    for (std::size_t s = static_cast<std::size_t>(count); s > 0; --s) start[s] = start[s - 1];
+    for (std::size_t c = 1; c <= cells; ++c) start[c] += start[c - 1];
+    // Each cell's start serves as its cursor and ends at the next one's start.
+    for (std::size_t k = 0; k < n; ++k) items[start[cell[k]]++] = {rects[members[k]], members[k]};
+    for (std::size_t c = cells; c > 0; --c) start[c] = start[c - 1];
     start[0] = 0;
-    for (int s = 0; s < count; ++s) std::sort(keys.begin() + start[s], keys.begin() + start[s + 1]);
-    for (std::size_t p = 0; p < n; ++p) {
-        const auto m = static_cast<std::uint32_t>(keys[p]);
-        items[p] = {rects[m], m};
-    }
 }
 
-void GridBroadphase::Strips::pairs(Sink& out) const {
+void GridBroadphase::Cells::pairs(Sink& out) const {
     const Item* const at = items.data();
-    for (int s = 0; s < count; ++s) {
-        const std::uint32_t a0 = start[s], a1 = start[s + 1];
-        // Within the strip: each meets those that begin within its width.
-        for (std::uint32_t i = a0; i < a1; ++i) {
+    const std::uint32_t* const st = start.data();
+    // A partner in the row above begins at most the widest item's width to the left. In double,
+    // with room for the rounding of the widths.
+    const double reach = static_cast<double>(widest) * (1.0 + 1e-6);
+    for (int z = 0; z < rows; ++z) {
+        const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(columns);
+        const std::size_t above = row + static_cast<std::size_t>(columns);
+        const bool up = z + 1 < rows;
+        for (std::uint32_t i = st[row]; i < st[above]; ++i) {
             const Rect r = at[i].rect;
-            out.reserve(a1 - i);
-            for (std::uint32_t j = i + 1; j < a1 && at[j].rect.minX <= r.maxX; ++j)
-                out.put(first + i, first + j, (at[j].rect.minZ <= r.maxZ) & (r.minZ <= at[j].rect.maxZ));
-        }
-        if (s + 1 == count) break;
-        // With the strip above, in one merged sweep: whichever begins first meets those of the
-        // other strip that begin within its width. The upper one's lower edge is the higher.
-        const std::uint32_t b1 = start[s + 2];
-        std::uint32_t i = a0, j = a1;
-        while (i < a1 && j < b1) {
-            if (at[i].rect.minX <= at[j].rect.minX) {
-                const Rect r = at[i].rect;
-                out.reserve(b1 - j);
-                for (std::uint32_t k = j; k < b1 && at[k].rect.minX <= r.maxX; ++k)
-                    out.put(first + i, first + k, at[k].rect.minZ <= r.maxZ);
-                ++i;
-            } else {
-                const Rect r = at[j].rect;
-                out.reserve(a1 - i);
-                for (std::uint32_t k = i; k < a1 && at[k].rect.minX <= r.maxX; ++k)
-                    out.put(first + k, first + j, r.minZ <= at[k].rect.maxZ);
-                ++j;
+            const auto right = static_cast<std::size_t>(columnOf(r.maxX)) + 1;
+            // Its own row: those after it up to the column of its right edge.
+            const std::uint32_t sideEnd = st[row + right];
+            std::uint32_t upBegin = 0, upEnd = 0;
+            if (up) {
+                upBegin = st[above + static_cast<std::size_t>(columnOf(static_cast<double>(r.minX) - reach))];
+                upEnd = st[above + right];
             }
+            out.reserve((sideEnd - i) + (upEnd - upBegin));
+            for (std::uint32_t j = i + 1; j < sideEnd; ++j) out.put(first + i, first + j, touch(r, at[j].rect));
+            for (std::uint32_t j = upBegin; j < upEnd; ++j) out.put(first + i, first + j, touch(r, at[j].rect));
         }
     }
 }
 
-void GridBroadphase::Strips::query(const Rect& r, std::uint32_t place, Sink& out) const {
-    if (count == 0) return;
+void GridBroadphase::Cells::query(const Rect& r, std::uint32_t place, Sink& out) const {
+    if (rows == 0) return;
     if (covers(r, bounds)) {
-        // The arena's own volume, say: everything in the strips touches it.
+        // The arena's own volume, say: everything in the grid touches it.
         out.reserve(size);
         for (std::uint32_t k = 0; k < size; ++k) out.put(first + k, place, true);
         return;
     }
-    // An item that reaches r begins at most its width left of r and a strip below it. In
-    // double, with room for the rounding of the widths.
-    const double left = static_cast<double>(r.minX) - static_cast<double>(widest) * (1.0 + 1e-6);
-    const int s0 = std::max(stripOf(r.minZ) - 1, 0), s1 = stripOf(r.maxZ);
-    for (int s = s0; s <= s1; ++s) {
-        const auto begin = items.begin() + start[s], end = items.begin() + start[s + 1];
-        const auto from = std::partition_point(begin, end, [&](const Item& it) { return static_cast<double>(it.rect.minX) < left; });
-        out.reserve(static_cast<std::size_t>(end - from));
-        for (auto it = from; it != end && it->rect.minX <= r.maxX; ++it)
-            out.put(first + static_cast<std::uint32_t>(it - items.begin()), place, touch(it->rect, r));
+    // An item that reaches r begins at most the widest width left of it and a row below it.
+    const double reach = static_cast<double>(widest) * (1.0 + 1e-6);
+    const auto left = static_cast<std::size_t>(columnOf(static_cast<double>(r.minX) - reach));
+    const auto right = static_cast<std::size_t>(columnOf(r.maxX)) + 1;
+    const int z0 = std::max(rowOf(r.minZ) - 1, 0), z1 = rowOf(r.maxZ);
+    for (int z = z0; z <= z1; ++z) {
+        const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(columns);
+        const std::uint32_t begin = start[row + left], end = start[row + right];
+        out.reserve(end - begin);
+        for (std::uint32_t k = begin; k < end; ++k) out.put(first + k, place, touch(items[k].rect, r));
     }
 }
 
 void GridBroadphase::classify(std::span<const Rect> rects) {
     // A high quantile of an even sample of about kSample extents: a crowd of thousands needs no
-    // exact one to size its strips.
+    // exact one to size its rows.
     sample_.clear();
     const std::size_t every = std::max<std::size_t>(1, rects.size() / kSample);
     for (std::size_t i = 0; i < rects.size(); i += every)
@@ -165,13 +158,13 @@ void GridBroadphase::classify(std::span<const Rect> rects) {
     }
     float h = 1.0f;
     if (!sample_.empty()) {
-        const auto at = static_cast<std::size_t>(kStripQuantile * static_cast<float>(sample_.size() - 1));
+        const auto at = static_cast<std::size_t>(kRowQuantile * static_cast<float>(sample_.size() - 1));
         std::nth_element(sample_.begin(), sample_.begin() + static_cast<std::ptrdiff_t>(at), sample_.end());
-        h = std::max(sample_[at] * kStripOverQuantile, 1e-3f);
+        h = std::max(sample_[at] * kRowOverQuantile, 1e-3f);
     }
-    const float fits = kOneStripFill * h, oversized = kMaxSpan * h;
+    const float fits = kOneRowFill * h, oversized = kMaxSpan * h;
     big_.clear();
-    for (Strips* set : {&small_, &medium_}) {
+    for (Cells* set : {&small_, &medium_}) {
         set->height = h;
         if (set->members.size() < rects.size()) set->members.resize(rects.size());
     }
@@ -188,7 +181,7 @@ void GridBroadphase::classify(std::span<const Rect> rects) {
                       std::max(bounds.maxZ, r.maxZ)};
             widest = std::max(widest, r.maxX - r.minX);
         }
-        void into(Strips& set) const {
+        void into(Cells& set) const {
             set.size = size;
             set.bounds = bounds;
             set.widest = widest;
@@ -211,7 +204,7 @@ void GridBroadphase::classify(std::span<const Rect> rects) {
     small.into(small_);
     medium.into(medium_);
     // Just tall enough for the largest of them, with the same room as the first set.
-    medium_.height = std::max(h, medium.tallest * (1.0f / kOneStripFill) * 1.001f);
+    medium_.height = std::max(h, medium.tallest * (1.0f / kOneRowFill) * 1.001f);
 }
 
 void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPair>& out) {

@@ -14,12 +14,12 @@ struct Rect {
 
 using IndexPair = std::pair<std::uint32_t, std::uint32_t>;
 
-// Strips along z, each sorted along x and swept, rebuilt for every query. Most rectangles are
-// no taller than a strip, so a pair of them lies in one strip or in two neighbouring ones, and
-// the sweep along x tests only those that already overlap in x. The strip follows a high
-// quantile of the extents, not the largest: the few larger ones go into a second set of strips
-// as tall as the largest of them, and look up the first set instead of sitting in it; oversized
-// ones (arena walls) look up both, which keeps them linear in what they touch.
+// Uniform grid over x and z, rebuilt for every query. Its rows are as tall as a high quantile of
+// the extents, not the median, so that almost every rectangle fits one row and meets its partners
+// in its own row and the one above; its columns are narrower, so that each rectangle looks along
+// those rows only as far as its own width reaches. The few larger ones go into a second grid
+// sized for the largest of them, and look up the first instead of sitting in it; oversized ones
+// (arena walls) look up both, which keeps them linear in what they touch.
 class GridBroadphase {
 public:
     // Every pair of overlapping rectangles, each once, as (lower index, higher index), in an order
@@ -31,18 +31,21 @@ public:
     std::span<const IndexPair> findNearPairs(std::span<const Rect> rects);
     std::span<const std::uint32_t> order() const { return order_; }
 
-    // The height of the strips that hold most rectangles.
+    // The height of the rows that hold most rectangles.
     float cellSize() const { return small_.height; }
     std::size_t oversizedCount() const { return big_.size(); }
 
     // Extents sampled for the quantile.
     static constexpr std::size_t kSample = 256;
-    // The strip's height over that quantile: identical volumes whose swept bounds differ a
-    // little still each fit one strip.
-    static constexpr float kStripQuantile = 0.9f;
-    static constexpr float kStripOverQuantile = 1.1f;
-    // A rectangle wider than this many strips is oversized.
+    // The row's height over that quantile: identical volumes whose swept bounds differ a
+    // little still each fit one row.
+    static constexpr float kRowQuantile = 0.9f;
+    static constexpr float kRowOverQuantile = 1.1f;
+    // A rectangle wider than this many rows is oversized.
     static constexpr float kMaxSpan = 8.0f;
+    // Columns to a row's height, and at most this many cells per item in a grid.
+    static constexpr float kColumnsPerRow = 4.0f;
+    static constexpr std::size_t kCellsPerItem = 4;
 
 private:
     struct Item {
@@ -78,30 +81,30 @@ private:
         std::size_t room_;
         std::size_t used_ = 0;
     };
-    // Rectangles no taller than most of a strip, in strips by lower edge, each strip by left edge.
-    struct Strips {
-        float height = 1.0f;
-        double origin = 0.0, inverse = 1.0;
-        int count = 0;
+    // Rectangles no taller than most of a row, in rows by lower edge and columns by left edge.
+    struct Cells {
+        float height = 1.0f;  // of a row
+        double originX = 0.0, originZ = 0.0, inverseX = 1.0, inverseZ = 1.0;
+        int rows = 0, columns = 1;
         std::uint32_t first = 0;  // place in order() of the first item
         std::uint32_t size = 0;  // members in use; the vectors only grow
         Rect bounds{};  // of all members
         float widest = 0.0f;  // x extent
         std::vector<std::uint32_t> members;  // input indices, in input order
-        std::vector<Item> items;  // by place
-        std::vector<std::uint32_t> start;  // count + 1 offsets into items
-        std::vector<std::uint32_t> strip;  // by member
-        std::vector<std::uint64_t> keys;  // left edge and index, by place
+        std::vector<Item> items;  // by place: by cell, then in input order
+        std::vector<std::uint32_t> start;  // rows * columns + 1 offsets into items
+        std::vector<std::uint32_t> cell;  // by member
 
         void build(std::span<const Rect> rects, std::uint32_t firstPlace);
-        int stripOf(float z) const;
+        int rowOf(float z) const;
+        int columnOf(double x) const;
         void pairs(Sink& out) const;
-        // Pairs of an item outside these strips with those in them.
+        // Pairs of an item outside this grid with those in it.
         void query(const Rect& r, std::uint32_t place, Sink& out) const;
     };
     void classify(std::span<const Rect> rects);
 
-    Strips small_, medium_;
+    Cells small_, medium_;
     std::vector<Item> big_;
     std::vector<float> sample_;
     std::vector<IndexPair> found_;  // only grows: the sink writes past its last pair
