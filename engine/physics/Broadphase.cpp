@@ -31,6 +31,9 @@ float extent(const Rect& r) { return std::max(r.maxX - r.minX, r.maxZ - r.minZ);
 // put two touching ones more than one row apart.
 constexpr float kOneRowFill = 0.98f;
 
+// Items a scan tests whether or not its run is that long.
+constexpr std::uint32_t kScan = 1;
+
 }  // namespace
 
 int GridBroadphase::Cells::rowOf(float z) const {
@@ -82,7 +85,7 @@ void GridBroadphase::Cells::build(std::span<const Rect> rects, std::uint32_t fir
     start.assign(cells + 1, 0);
     if (cell.size() < n) {
         cell.resize(n);
-        items.resize(n);
+        items.resize(n + kScan);
     }
     for (std::size_t k = 0; k < n; ++k) {
         const Rect& r = rects[members[k]];
@@ -95,7 +98,48 @@ void GridBroadphase::Cells::build(std::span<const Rect> rects, std::uint32_t fir
     for (std::size_t k = 0; k < n; ++k) items[start[cell[k]]++] = {rects[members[k]], members[k]};
     for (std::size_t c = cells; c > 0; --c) start[c] = start[c - 1];
     start[0] = 0;
+    // What a scan reads past the last item touches nothing.
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    for (std::size_t k = n; k < n + kScan; ++k) items[k] = {{none, none, none, none}, 0};
 }
+
+namespace {
+
+// Pairs of a (the lower place) with the items in [begin, end) that touch r, written at w. The
+// first kScan are tested whatever the run's length, with those past its end masked: a loop that
+// ends after a varying handful of items would mispredict its exit at almost every run.
+template <typename Item>
+inline IndexPair* scan(IndexPair* w, const Item* at, std::uint32_t begin, std::uint32_t end, const Rect& r,
+                       std::uint32_t a, std::uint32_t first) {
+    for (std::uint32_t s = 0; s < kScan; ++s) {
+        const std::uint32_t k = begin + s;
+        *w = {a, first + k};
+        w += (k < end) & touch(r, at[k].rect);
+    }
+    for (std::uint32_t k = begin + kScan; k < end; ++k) {
+        *w = {a, first + k};
+        w += touch(r, at[k].rect);
+    }
+    return w;
+}
+
+// The same with r after the items: (item, place).
+template <typename Item>
+inline IndexPair* scanBefore(IndexPair* w, const Item* at, std::uint32_t begin, std::uint32_t end, const Rect& r,
+                             std::uint32_t place, std::uint32_t first) {
+    for (std::uint32_t s = 0; s < kScan; ++s) {
+        const std::uint32_t k = begin + s;
+        *w = {first + k, place};
+        w += (k < end) & touch(r, at[k].rect);
+    }
+    for (std::uint32_t k = begin + kScan; k < end; ++k) {
+        *w = {first + k, place};
+        w += touch(r, at[k].rect);
+    }
+    return w;
+}
+
+}  // namespace
 
 void GridBroadphase::Cells::pairs(Sink& out) const {
     const Item* const at = items.data();
@@ -117,9 +161,10 @@ void GridBroadphase::Cells::pairs(Sink& out) const {
                 upBegin = st[above + static_cast<std::size_t>(columnOf(static_cast<double>(r.minX) - reach))];
                 upEnd = st[above + right];
             }
-            out.reserve((sideEnd - i) + (upEnd - upBegin));
-            for (std::uint32_t j = i + 1; j < sideEnd; ++j) out.put(first + i, first + j, touch(r, at[j].rect));
-            for (std::uint32_t j = upBegin; j < upEnd; ++j) out.put(first + i, first + j, touch(r, at[j].rect));
+            out.reserve(2 * kScan + (sideEnd - i) + (upEnd - upBegin));
+            IndexPair* w = scan(out.next(), at, i + 1, sideEnd, r, first + i, first);
+            if (up) w = scan(w, at, upBegin, upEnd, r, first + i, first);
+            out.reached(w);
         }
     }
 }
@@ -140,8 +185,8 @@ void GridBroadphase::Cells::query(const Rect& r, std::uint32_t place, Sink& out)
     for (int z = z0; z <= z1; ++z) {
         const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(columns);
         const std::uint32_t begin = start[row + left], end = start[row + right];
-        out.reserve(end - begin);
-        for (std::uint32_t k = begin; k < end; ++k) out.put(first + k, place, touch(items[k].rect, r));
+        out.reserve(kScan + end - begin);
+        out.reached(scanBefore(out.next(), items.data(), begin, end, r, place, first));
     }
 }
 

@@ -36,7 +36,7 @@ public:
     std::size_t oversizedCount() const { return big_.size(); }
 
     // Extents sampled for the quantile.
-    static constexpr std::size_t kSample = 256;
+    static constexpr std::size_t kSample = 64;
     // The row's height over that quantile: identical volumes whose swept bounds differ a
     // little still each fit one row.
     static constexpr float kRowQuantile = 0.9f;
@@ -74,6 +74,9 @@ private:
             put(a, b, true);
         }
         std::size_t used() const { return used_; }
+        // For the scans: the next slot, and how far they got.
+        IndexPair* next() const { return data_ + used_; }
+        void reached(const IndexPair* at) { used_ = static_cast<std::size_t>(at - data_); }
 
     private:
         std::vector<IndexPair>& buffer_;
