@@ -203,9 +203,13 @@ void GridBroadphase::classify(std::span<const Rect> rects) {
     }
     float h = 1.0f;
     if (!sample_.empty()) {
+        // Never far above the median: a crowd with many walls must not put its bodies all in one row.
+        const auto mid = sample_.begin() + static_cast<std::ptrdiff_t>(sample_.size() / 2);
+        std::nth_element(sample_.begin(), mid, sample_.end());
         const auto at = static_cast<std::size_t>(kRowQuantile * static_cast<float>(sample_.size() - 1));
-        std::nth_element(sample_.begin(), sample_.begin() + static_cast<std::ptrdiff_t>(at), sample_.end());
-        h = std::max(sample_[at] * kRowOverQuantile, 1e-3f);
+        const auto high = sample_.begin() + static_cast<std::ptrdiff_t>(std::max(at, sample_.size() / 2));
+        std::nth_element(mid, high, sample_.end());
+        h = std::max(std::min(*high, kMostOverMedian * *mid) * kRowOverQuantile, 1e-3f);
     }
     const float fits = kOneRowFill * h, oversized = kMaxSpan * h;
     big_.clear();

@@ -15,7 +15,7 @@ struct Rect {
 using IndexPair = std::pair<std::uint32_t, std::uint32_t>;
 
 // Uniform grid over x and z, rebuilt for every query. Its rows are as tall as a high quantile of
-// the extents, not the median, so that almost every rectangle fits one row and meets its partners
+// the extents, not their median, so that almost every rectangle fits one row and meets its partners
 // in its own row and the one above; its columns are narrower, so that each rectangle looks along
 // those rows only as far as its own width reaches. The few larger ones go into a second grid
 // sized for the largest of them, and look up the first instead of sitting in it; oversized ones
@@ -37,9 +37,11 @@ public:
 
     // Extents sampled for the quantile.
     static constexpr std::size_t kSample = 64;
+    // The quantile, which stays below this many medians.
+    static constexpr float kRowQuantile = 0.75f;
+    static constexpr float kMostOverMedian = 4.0f;
     // The row's height over that quantile: identical volumes whose swept bounds differ a
     // little still each fit one row.
-    static constexpr float kRowQuantile = 0.9f;
     static constexpr float kRowOverQuantile = 1.1f;
     // A rectangle wider than this many rows is oversized.
     static constexpr float kMaxSpan = 8.0f;
