@@ -9,14 +9,14 @@ namespace engine::collide {
 namespace {
 
 // A rectangle takes part only when it is finite and not turned inside out (a negative radius,
-// say): its cell range must never run backwards.
-// A NaN fails every comparison, and an infinite side fails either its bound or its order.
+// say): its cell range must never run backwards. A NaN fails every comparison, and an infinite
+// side fails either its bound or its order.
 bool finite(const Rect& r) {
     constexpr float m = std::numeric_limits<float>::max();
     return (r.minX >= -m) & (r.maxX <= m) & (r.minX <= r.maxX) & (r.minZ >= -m) & (r.maxZ <= m) & (r.minZ <= r.maxZ);
 }
 
-// Without short cuts: the sweeps keep every test, and a branch per side would mispredict.
+// Without short cuts: the scans keep every test, and a branch per side would mispredict.
 bool touch(const Rect& a, const Rect& b) {
     return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
 }
@@ -191,8 +191,8 @@ void GridBroadphase::Cells::query(const Rect& r, std::uint32_t place, Sink& out)
 }
 
 void GridBroadphase::classify(std::span<const Rect> rects) {
-    // A high quantile of an even sample of about kSample extents: a crowd of thousands needs no
-    // exact one to size its rows.
+    // The upper quartile of an even sample of about kSample extents: a crowd of thousands needs
+    // no exact one to size its rows.
     sample_.clear();
     const std::size_t every = std::max<std::size_t>(1, rects.size() / kSample);
     for (std::size_t i = 0; i < rects.size(); i += every)

@@ -14,10 +14,10 @@ struct Rect {
 
 using IndexPair = std::pair<std::uint32_t, std::uint32_t>;
 
-// Uniform grid over x and z, rebuilt for every query. Its rows are as tall as a high quantile of
-// the extents, not their median, so that almost every rectangle fits one row and meets its partners
-// in its own row and the one above; its columns are narrower, so that each rectangle looks along
-// those rows only as far as its own width reaches. The few larger ones go into a second grid
+// Uniform grid over x and z, rebuilt for every query. Its rows are as tall as the upper quartile
+// of the extents, not their median, so that most rectangles fit one row and meet their partners
+// in their own row and the one above; its columns are narrower, so that each rectangle looks
+// along those rows only as far as its own width reaches. The larger ones go into a second grid
 // sized for the largest of them, and look up the first instead of sitting in it; oversized ones
 // (arena walls) look up both, which keeps them linear in what they touch.
 class GridBroadphase {
