@@ -9,190 +9,251 @@ namespace engine::collide {
 namespace {
 
 // A rectangle takes part only when it is finite and not turned inside out (a negative radius,
-// say): its cell range must never run backwards.
+// say): its cell range must never run backwards. A NaN fails every comparison, and an infinite
+// side fails either its bound or its order.
 bool finite(const Rect& r) {
-    return std::isfinite(r.minX) && std::isfinite(r.minZ) && std::isfinite(r.maxX) && std::isfinite(r.maxZ) &&
-           r.minX <= r.maxX && r.minZ <= r.maxZ;
+    constexpr float m = std::numeric_limits<float>::max();
+    return (r.minX >= -m) & (r.maxX <= m) & (r.minX <= r.maxX) & (r.minZ >= -m) & (r.maxZ <= m) & (r.minZ <= r.maxZ);
 }
 
-// Without short cuts: the grid's loops keep every test, and a branch per side would mispredict.
+// Without short cuts: the scans keep every test, and a branch per side would mispredict.
 bool touch(const Rect& a, const Rect& b) {
     return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
 }
 
+bool covers(const Rect& outer, const Rect& inner) {
+    return outer.minX <= inner.minX && outer.minZ <= inner.minZ && outer.maxX >= inner.maxX && outer.maxZ >= inner.maxZ;
+}
+
 float extent(const Rect& r) { return std::max(r.maxX - r.minX, r.maxZ - r.minZ); }
 
-// Room left between a one-cell rectangle and its cell: rounding in the cell of a far corner must
-// never put two touching ones more than one cell apart.
-constexpr float kOneCellFill = 0.98f;
+// Room left between a rectangle and its row: rounding in the row of a far edge must never
+// put two touching ones more than one row apart.
+constexpr float kOneRowFill = 0.98f;
+
+// Items a scan tests whether or not its run is that long.
+constexpr std::uint32_t kScan = 1;
 
 }  // namespace
 
-void GridBroadphase::chooseGrid(std::span<const Rect> rects) {
-    small_.clear();
-    wide_.clear();
-    big_.clear();
-    extents_.resize(rects.size());
-    // The median of an even sample of about kMedianSample extents: a crowd of thousands needs no
-    // exact one to size its cells. Taken in the same pass that measures them.
+int GridBroadphase::Cells::rowOf(float z) const {
+    const double f = (static_cast<double>(z) - originZ) * inverseZ;
+    if (!(f >= 0.0)) return 0;
+    return f >= static_cast<double>(rows - 1) ? rows - 1 : static_cast<int>(f);
+}
+
+int GridBroadphase::Cells::columnOf(double x) const {
+    const double f = (x - originX) * inverseX;
+    if (!(f >= 0.0)) return 0;
+    return f >= static_cast<double>(columns - 1) ? columns - 1 : static_cast<int>(f);
+}
+
+namespace {
+
+// Cells of size about `wanted` over `span`, at most `cap` of them: the size actually used.
+double fit(double span, double wanted, std::size_t cap, int& count) {
+    double size = wanted, n = std::floor(span / size) + 1.0;
+    const auto most = static_cast<double>(std::max<std::size_t>(cap, 1));
+    if (n > most) {
+        size = most > 1.0 ? span / (most - 1.0) : span + 1.0;
+        while ((n = std::floor(span / size) + 1.0) > most) size *= 1.01;
+    }
+    count = static_cast<int>(n);
+    return size;
+}
+
+}  // namespace
+
+void GridBroadphase::Cells::build(std::span<const Rect> rects, std::uint32_t firstPlace) {
+    first = firstPlace;
+    rows = 0;
+    const std::size_t n = size;
+    if (n == 0) return;
+    // In double: the span of absurd but finite rectangles overflows a float. Far-flung volumes
+    // get larger cells rather than a long run of empty ones to count through.
+    originX = bounds.minX;
+    originZ = bounds.minZ;
+    const double h = fit(static_cast<double>(bounds.maxZ) - originZ, height, kCellsPerItem * n, rows);
+    height = static_cast<float>(h);
+    inverseZ = 1.0 / h;
+    const double w = fit(static_cast<double>(bounds.maxX) - originX, h / kColumnsPerRow,
+                         kCellsPerItem * n / static_cast<std::size_t>(rows), columns);
+    inverseX = 1.0 / w;
+
+    // Counted, then filled in the order of the input.
+    const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    start.assign(cells + 1, 0);
+    if (cell.size() < n) {
+        cell.resize(n);
+        items.resize(n + kScan);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        const Rect& r = rects[members[k]];
+        const auto c = static_cast<std::uint32_t>(rowOf(r.minZ) * columns + columnOf(r.minX));
+        cell[k] = c;
+        ++start[c + 1];
+    }
+    for (std::size_t c = 1; c <= cells; ++c) start[c] += start[c - 1];
+    // Each cell's start serves as its cursor and ends at the next one's start.
+    for (std::size_t k = 0; k < n; ++k) items[start[cell[k]]++] = {rects[members[k]], members[k]};
+    for (std::size_t c = cells; c > 0; --c) start[c] = start[c - 1];
+    start[0] = 0;
+    // What a scan reads past the last item touches nothing.
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    for (std::size_t k = n; k < n + kScan; ++k) items[k] = {{none, none, none, none}, 0};
+}
+
+namespace {
+
+// Pairs of a (the lower place) with the items in [begin, end) that touch r, written at w. The
+// first kScan are tested whatever the run's length, with those past its end masked: a loop that
+// ends after a varying handful of items would mispredict its exit at almost every run.
+template <typename Item>
+inline IndexPair* scan(IndexPair* w, const Item* at, std::uint32_t begin, std::uint32_t end, const Rect& r,
+                       std::uint32_t a, std::uint32_t first) {
+    for (std::uint32_t s = 0; s < kScan; ++s) {
+        const std::uint32_t k = begin + s;
+        *w = {a, first + k};
+        w += (k < end) & touch(r, at[k].rect);
+    }
+    for (std::uint32_t k = begin + kScan; k < end; ++k) {
+        *w = {a, first + k};
+        w += touch(r, at[k].rect);
+    }
+    return w;
+}
+
+// The same with r after the items: (item, place).
+template <typename Item>
+inline IndexPair* scanBefore(IndexPair* w, const Item* at, std::uint32_t begin, std::uint32_t end, const Rect& r,
+                             std::uint32_t place, std::uint32_t first) {
+    for (std::uint32_t s = 0; s < kScan; ++s) {
+        const std::uint32_t k = begin + s;
+        *w = {first + k, place};
+        w += (k < end) & touch(r, at[k].rect);
+    }
+    for (std::uint32_t k = begin + kScan; k < end; ++k) {
+        *w = {first + k, place};
+        w += touch(r, at[k].rect);
+    }
+    return w;
+}
+
+}  // namespace
+
+void GridBroadphase::Cells::pairs(Sink& out) const {
+    const Item* const at = items.data();
+    const std::uint32_t* const st = start.data();
+    // A partner in the row above begins at most the widest item's width to the left. In double,
+    // with room for the rounding of the widths.
+    const double reach = static_cast<double>(widest) * (1.0 + 1e-6);
+    for (int z = 0; z < rows; ++z) {
+        const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(columns);
+        const std::size_t above = row + static_cast<std::size_t>(columns);
+        const bool up = z + 1 < rows;
+        for (std::uint32_t i = st[row]; i < st[above]; ++i) {
+            const Rect r = at[i].rect;
+            const auto right = static_cast<std::size_t>(columnOf(r.maxX)) + 1;
+            // Its own row: those after it up to the column of its right edge.
+            const std::uint32_t sideEnd = st[row + right];
+            std::uint32_t upBegin = 0, upEnd = 0;
+            if (up) {
+                upBegin = st[above + static_cast<std::size_t>(columnOf(static_cast<double>(r.minX) - reach))];
+                upEnd = st[above + right];
+            }
+            out.reserve(2 * kScan + (sideEnd - i) + (upEnd - upBegin));
+            IndexPair* w = scan(out.next(), at, i + 1, sideEnd, r, first + i, first);
+            if (up) w = scan(w, at, upBegin, upEnd, r, first + i, first);
+            out.reached(w);
+        }
+    }
+}
+
+void GridBroadphase::Cells::query(const Rect& r, std::uint32_t place, Sink& out) const {
+    if (rows == 0) return;
+    if (covers(r, bounds)) {
+        // The arena's own volume, say: everything in the grid touches it.
+        out.reserve(size);
+        for (std::uint32_t k = 0; k < size; ++k) out.put(first + k, place, true);
+        return;
+    }
+    // An item that reaches r begins at most the widest width left of it and a row below it.
+    const double reach = static_cast<double>(widest) * (1.0 + 1e-6);
+    const auto left = static_cast<std::size_t>(columnOf(static_cast<double>(r.minX) - reach));
+    const auto right = static_cast<std::size_t>(columnOf(r.maxX)) + 1;
+    const int z0 = std::max(rowOf(r.minZ) - 1, 0), z1 = rowOf(r.maxZ);
+    for (int z = z0; z <= z1; ++z) {
+        const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(columns);
+        const std::uint32_t begin = start[row + left], end = start[row + right];
+        out.reserve(kScan + end - begin);
+        out.reached(scanBefore(out.next(), items.data(), begin, end, r, place, first));
+    }
+}
+
+void GridBroadphase::classify(std::span<const Rect> rects) {
+    // The upper quartile of an even sample of about kSample extents: a crowd of thousands needs
+    // no exact one to size its rows.
     sample_.clear();
-    const std::size_t every = std::max<std::size_t>(1, rects.size() / kMedianSample);
-    std::size_t skip = 0;
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        // Below zero: takes no part.
-        const float e = finite(rects[i]) ? extent(rects[i]) : -1.0f;
-        extents_[i] = e;
-        if (e < 0.0f) continue;
-        if (skip == 0) {
-            sample_.push_back(e);
-            skip = every;
-        }
-        --skip;
+    const std::size_t every = std::max<std::size_t>(1, rects.size() / kSample);
+    for (std::size_t i = 0; i < rects.size(); i += every)
+        if (finite(rects[i])) sample_.push_back(extent(rects[i]));
+    if (sample_.empty()) {
+        for (const Rect& r : rects)
+            if (finite(r)) sample_.push_back(extent(r));
     }
-    cell_ = 1.0f;
-    inverse_ = 1.0f;
-    nx_ = nz_ = 1;
-    originX_ = originZ_ = 0.0f;
-    if (sample_.empty()) return;
-    auto mid = sample_.begin() + static_cast<std::ptrdiff_t>(sample_.size() / 2);
-    std::nth_element(sample_.begin(), mid, sample_.end());
-    cell_ = std::max(*mid * kCellOverMedian, 1e-3f);
-
-    float minX = std::numeric_limits<float>::max(), minZ = minX;
-    float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX;
-    const float oversized = kMaxSpan * cell_;
+    float h = 1.0f;
+    if (!sample_.empty()) {
+        // Never far above the median: a crowd with many walls must not put its bodies all in one row.
+        const auto mid = sample_.begin() + static_cast<std::ptrdiff_t>(sample_.size() / 2);
+        std::nth_element(sample_.begin(), mid, sample_.end());
+        const auto at = static_cast<std::size_t>(kRowQuantile * static_cast<float>(sample_.size() - 1));
+        const auto high = sample_.begin() + static_cast<std::ptrdiff_t>(std::max(at, sample_.size() / 2));
+        std::nth_element(mid, high, sample_.end());
+        h = std::max(std::min(*high, kMostOverMedian * *mid) * kRowOverQuantile, 1e-3f);
+    }
+    const float fits = kOneRowFill * h, oversized = kMaxSpan * h;
+    big_.clear();
+    for (Cells* set : {&small_, &medium_}) {
+        set->height = h;
+        if (set->members.size() < rects.size()) set->members.resize(rects.size());
+    }
+    // Kept in locals while the pass writes: stores into the lists could otherwise alias them.
+    struct Gather {
+        std::uint32_t* to;
+        std::uint32_t size = 0;
+        Rect bounds{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+        float widest = 0.0f, tallest = 0.0f;
+        void add(const Rect& r, std::uint32_t i) {
+            to[size++] = i;
+            bounds = {std::min(bounds.minX, r.minX), std::min(bounds.minZ, r.minZ), std::max(bounds.maxX, r.maxX),
+                      std::max(bounds.maxZ, r.maxZ)};
+            widest = std::max(widest, r.maxX - r.minX);
+        }
+        void into(Cells& set) const {
+            set.size = size;
+            set.bounds = bounds;
+            set.widest = widest;
+        }
+    };
+    Gather small{small_.members.data()}, medium{medium_.members.data()};
     for (std::uint32_t i = 0; i < rects.size(); ++i) {
-        const float e = extents_[i];
-        if (e < 0.0f) continue;
-        if (e > oversized) {
-            big_.push_back(i);
-            continue;
-        }
         const Rect& r = rects[i];
-        // Split into one-cell and wide ones when the cell is final.
-        small_.push_back(i);
-        minX = std::min(minX, r.minX);
-        minZ = std::min(minZ, r.minZ);
-        maxX = std::max(maxX, r.maxX);
-        maxZ = std::max(maxZ, r.maxZ);
-    }
-    if (small_.empty()) return;
-    originX_ = minX;
-    originZ_ = minZ;
-    // Volumes spread far apart would ask for a huge grid: coarser cells keep its memory bounded.
-    const double w = static_cast<double>(maxX) - minX, h = static_cast<double>(maxZ) - minZ;
-    for (;;) {
-        const double fx = std::floor(w / cell_) + 1.0, fz = std::floor(h / cell_) + 1.0;
-        if (fx * fz <= kMaxCells) {
-            nx_ = static_cast<int>(fx);
-            nz_ = static_cast<int>(fz);
-            break;
+        if (!finite(r)) continue;
+        const float e = extent(r);
+        if (e <= fits) {
+            small.add(r, i);
+        } else if (e <= oversized) {
+            medium.add(r, i);
+            medium.tallest = std::max(medium.tallest, e);
+        } else {
+            big_.push_back({r, i});
         }
-        cell_ = static_cast<float>(cell_ * std::sqrt(fx * fz / kMaxCells) * 1.01);
     }
-    inverse_ = 1.0f / cell_;
-}
-
-int GridBroadphase::cellX(float x) const {
-    const float f = (x - originX_) * inverse_;
-    if (!(f >= 0.0f)) return 0;
-    return f >= static_cast<float>(nx_ - 1) ? nx_ - 1 : static_cast<int>(f);
-}
-
-int GridBroadphase::cellZ(float z) const {
-    const float f = (z - originZ_) * inverse_;
-    if (!(f >= 0.0f)) return 0;
-    return f >= static_cast<float>(nz_ - 1) ? nz_ - 1 : static_cast<int>(f);
-}
-
-GridBroadphase::Range GridBroadphase::rangeOf(const Rect& r) const {
-    return {cellX(r.minX), cellZ(r.minZ), cellX(r.maxX), cellZ(r.maxZ)};
-}
-
-void GridBroadphase::fillCells(std::span<const Rect> rects) {
-    const std::size_t cells = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_);
-    // What does not fit one cell is listed in every cell it covers. The others are counted into
-    // each cell's end, then filled backwards so that each cell lists its rectangles in ascending
-    // order and its end comes down to its start.
-    cellStart_.assign(cells + 1, 0);
-    smallCell_.resize(small_.size());
-    const float fits = kOneCellFill * cell_;
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < small_.size(); ++k) {
-        const std::uint32_t i = small_[k];
-        if (extents_[i] > fits) {
-            wide_.push_back(i);
-            continue;
-        }
-        const Rect& r = rects[i];
-        const int x = cellX(r.minX), z = cellZ(r.minZ);
-        const auto c = static_cast<std::uint32_t>(cellIndex(x, z));
-        small_[kept] = i;
-        smallCell_[kept++] = {c, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(z)};
-        ++cellStart_[c];
-    }
-    small_.resize(kept);
-    smallCell_.resize(kept);
-    for (std::size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
-    cellItems_.resize(kept);
-    for (std::size_t k = kept; k-- > 0;) {
-        const Place& at = smallCell_[k];
-        cellItems_[--cellStart_[at.cell]] = {rects[small_[k]], small_[k], at.x, at.z};
-    }
-
-    wideItems_.clear();
-    if (wide_.empty()) return;
-    wideStart_.assign(cells + 1, 0);
-    std::size_t total = 0;
-    for (std::uint32_t p : wide_) {
-        const Range r = rangeOf(rects[p]);
-        for (int z = r.z0; z <= r.z1; ++z)
-            for (int x = r.x0; x <= r.x1; ++x) ++wideStart_[cellIndex(x, z)];
-        total += static_cast<std::size_t>(r.x1 - r.x0 + 1) * static_cast<std::size_t>(r.z1 - r.z0 + 1);
-    }
-    for (std::size_t c = 1; c <= cells; ++c) wideStart_[c] += wideStart_[c - 1];
-    wideItems_.resize(total);
-    for (std::size_t k = wide_.size(); k-- > 0;) {
-        const Range r = rangeOf(rects[wide_[k]]);
-        const WideEntry e{rects[wide_[k]], r.x0, r.z0, static_cast<std::uint32_t>(small_.size() + k)};
-        for (int z = r.z0; z <= r.z1; ++z)
-            for (int x = r.x0; x <= r.x1; ++x) wideItems_[--wideStart_[cellIndex(x, z)]] = e;
-    }
-}
-
-void GridBroadphase::smallPairs(Sink& out) const {
-    // Each cell meets itself, its right neighbour and the three cells of the row above; the
-    // other four neighbours meet it from their side. Walked by item, not by cell: a sparse
-    // crowd leaves most cells empty.
-    for (std::size_t i = 0; i < cellItems_.size(); ++i) {
-        const Entry& p = cellItems_[i];
-        const int x = p.x, z = p.z;
-        const std::size_t c = cellIndex(x, z);
-        const std::size_t sideEnd = cellStart_[x + 1 < nx_ ? c + 2 : c + 1];
-        std::size_t upBegin = 0, upEnd = 0;
-        if (z + 1 < nz_) {
-            upBegin = cellStart_[cellIndex(std::max(x - 1, 0), z + 1)];
-            upEnd = cellStart_[cellIndex(std::min(x + 1, nx_ - 1), z + 1) + 1];
-        }
-        out.reserve((sideEnd - i) + (upEnd - upBegin));
-        const auto at = static_cast<std::uint32_t>(i);
-        for (std::size_t j = i + 1; j < sideEnd; ++j)
-            out.put(at, static_cast<std::uint32_t>(j), touch(p.rect, cellItems_[j].rect));
-        for (std::size_t j = upBegin; j < upEnd; ++j)
-            out.put(at, static_cast<std::uint32_t>(j), touch(p.rect, cellItems_[j].rect));
-    }
-}
-
-void GridBroadphase::pairWithSmall(const Rect& rect, std::uint32_t at, Sink& out) const {
-    // A one-cell rectangle that touches this one has its lower corner at most a cell below it.
-    const Range r = rangeOf(rect);
-    const int x0 = std::max(r.x0 - 1, 0), z0 = std::max(r.z0 - 1, 0);
-    for (int z = z0; z <= r.z1; ++z) {
-        // The cells of one row are consecutive: one run of items.
-        const std::size_t begin = cellStart_[cellIndex(x0, z)], end = cellStart_[cellIndex(r.x1, z) + 1];
-        out.reserve(end - begin);
-        for (std::size_t i = begin; i < end; ++i) out.put(static_cast<std::uint32_t>(i), at, touch(cellItems_[i].rect, rect));
-    }
+    small.into(small_);
+    medium.into(medium_);
+    // Just tall enough for the largest of them, with the same room as the first set.
+    medium_.height = std::max(h, medium.tallest * (1.0f / kOneRowFill) * 1.001f);
 }
 
 void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPair>& out) {
@@ -203,53 +264,25 @@ void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPai
 
 std::span<const IndexPair> GridBroadphase::findNearPairs(std::span<const Rect> rects) {
     Sink out(found_);
-    chooseGrid(rects);
-    fillCells(rects);
-    smallPairs(out);
-    // A pair of wide ones that shares several cells is reported only in the lowest cell they share.
-    for (int z = 0; z < nz_ && !wide_.empty(); ++z) {
-        for (int x = 0; x < nx_; ++x) {
-            const std::size_t c = cellIndex(x, z);
-            // By index: with no wide volume at all the item list has no storage to point into.
-            const std::size_t begin = wideStart_[c], end = wideStart_[c + 1];
-            for (std::size_t i = begin; i + 1 < end; ++i) {
-                const WideEntry& p = wideItems_[i];
-                for (std::size_t j = i + 1; j < end; ++j) {
-                    const WideEntry& q = wideItems_[j];
-                    if (std::max(p.x0, q.x0) == x && std::max(p.z0, q.z0) == z && touch(p.rect, q.rect))
-                        out.add(p.index, q.index);
-                }
-            }
-        }
-    }
-    const auto firstWide = static_cast<std::uint32_t>(small_.size());
-    const auto firstBig = static_cast<std::uint32_t>(small_.size() + wide_.size());
-    for (std::uint32_t k = 0; k < wide_.size(); ++k) pairWithSmall(rects[wide_[k]], firstWide + k, out);
+    classify(rects);
+    small_.build(rects, 0);
+    medium_.build(rects, small_.size);
+    const auto firstBig = small_.size + medium_.size;
+    small_.pairs(out);
+    medium_.pairs(out);
+    for (std::uint32_t k = 0; k < medium_.size; ++k) small_.query(medium_.items[k].rect, medium_.first + k, out);
     for (std::uint32_t k = 0; k < big_.size(); ++k) {
-        const std::uint32_t b = firstBig + k;
-        const Rect& rect = rects[big_[k]];
-        pairWithSmall(rect, b, out);
-        if (wide_.empty()) continue;
-        const Range rb = rangeOf(rect);
-        for (int z = rb.z0; z <= rb.z1; ++z) {
-            for (int x = rb.x0; x <= rb.x1; ++x) {
-                const std::size_t c = cellIndex(x, z);
-                for (std::uint32_t i = wideStart_[c]; i < wideStart_[c + 1]; ++i) {
-                    const WideEntry& p = wideItems_[i];
-                    if (std::max(p.x0, rb.x0) == x && std::max(p.z0, rb.z0) == z && touch(p.rect, rect))
-                        out.add(p.index, b);
-                }
-            }
-        }
+        const Rect& r = big_[k].rect;
+        small_.query(r, firstBig + k, out);
+        medium_.query(r, firstBig + k, out);
+        for (std::uint32_t m = k + 1; m < big_.size(); ++m)
+            if (touch(r, big_[m].rect)) out.add(firstBig + k, firstBig + m);
     }
-    for (std::size_t i = 0; i < big_.size(); ++i)
-        for (std::size_t j = i + 1; j < big_.size(); ++j)
-            if (touch(rects[big_[i]], rects[big_[j]]))
-                out.add(firstBig + static_cast<std::uint32_t>(i), firstBig + static_cast<std::uint32_t>(j));
-    order_.resize(cellItems_.size() + wide_.size() + big_.size());
-    for (std::size_t k = 0; k < cellItems_.size(); ++k) order_[k] = cellItems_[k].index;
-    std::copy(wide_.begin(), wide_.end(), order_.begin() + firstWide);
-    std::copy(big_.begin(), big_.end(), order_.begin() + firstBig);
+    order_.resize(firstBig + big_.size());
+    std::size_t at = 0;
+    for (std::uint32_t k = 0; k < small_.size; ++k) order_[at++] = small_.items[k].index;
+    for (std::uint32_t k = 0; k < medium_.size; ++k) order_[at++] = medium_.items[k].index;
+    for (const Item& it : big_) order_[at++] = it.index;
     return {found_.data(), out.used()};
 }
 

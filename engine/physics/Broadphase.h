@@ -14,11 +14,12 @@ struct Rect {
 
 using IndexPair = std::pair<std::uint32_t, std::uint32_t>;
 
-// Uniform grid over x and z, rebuilt for every query. The cell follows the median rectangle.
-// A rectangle no wider than a cell sits in the one cell of its lower corner, so it meets its
-// partners in that cell and the eight around it; a wider one is listed in every cell it covers;
-// oversized ones (arena walls) are kept out of the cells and look up the cells they span
-// instead, which keeps them linear in what they touch.
+// Uniform grid over x and z, rebuilt for every query. Its rows are as tall as the upper quartile
+// of the extents, not their median, so that most rectangles fit one row and meet their partners
+// in their own row and the one above; its columns are narrower, so that each rectangle looks
+// along those rows only as far as its own width reaches. The larger ones go into a second grid
+// sized for the largest of them, and look up the first instead of sitting in it; oversized ones
+// (arena walls) look up both, which keeps them linear in what they touch.
 class GridBroadphase {
 public:
     // Every pair of overlapping rectangles, each once, as (lower index, higher index), in an order
@@ -30,43 +31,44 @@ public:
     std::span<const IndexPair> findNearPairs(std::span<const Rect> rects);
     std::span<const std::uint32_t> order() const { return order_; }
 
-    float cellSize() const { return cell_; }
+    // The height of the rows that hold most rectangles.
+    float cellSize() const { return small_.height; }
     std::size_t oversizedCount() const { return big_.size(); }
 
-    // The cell over the median extent: identical volumes whose swept bounds differ a little
-    // still each fit one cell.
-    static constexpr float kCellOverMedian = 1.1f;
-    // Extents sampled for the median.
-    static constexpr std::size_t kMedianSample = 256;
-    // A rectangle wider than this many cells is oversized.
+    // Extents sampled for the quantile.
+    static constexpr std::size_t kSample = 64;
+    // The quantile, which stays below this many medians.
+    static constexpr float kRowQuantile = 0.75f;
+    static constexpr float kMostOverMedian = 4.0f;
+    // The row's height over that quantile: identical volumes whose swept bounds differ a
+    // little still each fit one row.
+    static constexpr float kRowOverQuantile = 1.1f;
+    // A rectangle wider than this many rows is oversized.
     static constexpr float kMaxSpan = 8.0f;
-    // Cap on the cells of the grid; beyond it the cell grows.
-    static constexpr double kMaxCells = 65536.0;
+    // Columns to a row's height, and at most this many cells per item in a grid.
+    static constexpr float kColumnsPerRow = 4.0f;
+    static constexpr std::size_t kCellsPerItem = 4;
 
 private:
-    struct Range {
-        int x0, z0, x1, z1;
-    };
-    // What the pair loops read, stored in the cell so that they walk memory in order.
-    struct Entry {
+    struct Item {
         Rect rect;
-        std::uint32_t index;
-        std::uint16_t x, z;  // its cell; no side of the grid has more than kMaxCells cells
-    };
-    struct WideEntry {
-        Rect rect;
-        int x0, z0;
         std::uint32_t index;
     };
     // Collects pairs without a branch on each test: a slot is written and kept only on a touch.
+    // Writes through a plain pointer so that the loops keep it in a register.
     class Sink {
     public:
-        explicit Sink(std::vector<IndexPair>& buffer) : buffer_(buffer) {}
+        explicit Sink(std::vector<IndexPair>& buffer) : buffer_(buffer), data_(buffer.data()), room_(buffer.size()) {}
         void reserve(std::size_t more) {
-            if (used_ + more > buffer_.size()) buffer_.resize(std::max(used_ + more, 2 * buffer_.size()));
+            if (used_ + more > room_) {
+                buffer_.resize(std::max(used_ + more, 2 * buffer_.size()));
+                data_ = buffer_.data();
+                room_ = buffer_.size();
+            }
         }
+        // a before b
         void put(std::uint32_t a, std::uint32_t b, bool keep) {
-            buffer_[used_] = {std::min(a, b), std::max(a, b)};
+            data_[used_] = {a, b};
             used_ += keep ? 1 : 0;
         }
         void add(std::uint32_t a, std::uint32_t b) {
@@ -74,39 +76,42 @@ private:
             put(a, b, true);
         }
         std::size_t used() const { return used_; }
+        // For the scans: the next slot, and how far they got.
+        IndexPair* next() const { return data_ + used_; }
+        void reached(const IndexPair* at) { used_ = static_cast<std::size_t>(at - data_); }
 
     private:
         std::vector<IndexPair>& buffer_;
+        IndexPair* data_;
+        std::size_t room_;
         std::size_t used_ = 0;
     };
-    void chooseGrid(std::span<const Rect> rects);
-    void fillCells(std::span<const Rect> rects);
-    void smallPairs(Sink& out) const;
-    // Pairs of one rectangle outside the one-cell lists with the one-cell rectangles near it.
-    void pairWithSmall(const Rect& rect, std::uint32_t at, Sink& out) const;
-    int cellX(float x) const;
-    int cellZ(float z) const;
-    Range rangeOf(const Rect& r) const;
-    std::size_t cellIndex(int x, int z) const {
-        return static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x);
-    }
+    // Rectangles no taller than most of a row, in rows by lower edge and columns by left edge.
+    struct Cells {
+        float height = 1.0f;  // of a row
+        double originX = 0.0, originZ = 0.0, inverseX = 1.0, inverseZ = 1.0;
+        int rows = 0, columns = 1;
+        std::uint32_t first = 0;  // place in order() of the first item
+        std::uint32_t size = 0;  // members in use; the vectors only grow
+        Rect bounds{};  // of all members
+        float widest = 0.0f;  // x extent
+        std::vector<std::uint32_t> members;  // input indices, in input order
+        std::vector<Item> items;  // by place: by cell, then in input order
+        std::vector<std::uint32_t> start;  // rows * columns + 1 offsets into items
+        std::vector<std::uint32_t> cell;  // by member
 
-    float cell_ = 1.0f;
-    float inverse_ = 1.0f;  // of the cell
-    float originX_ = 0.0f, originZ_ = 0.0f;
-    int nx_ = 1, nz_ = 1;
-    std::vector<std::uint32_t> small_, wide_, big_;
-    std::vector<float> extents_;  // by rectangle index
-    std::vector<float> sample_;
-    struct Place {
-        std::uint32_t cell;
-        std::uint16_t x, z;
+        void build(std::span<const Rect> rects, std::uint32_t firstPlace);
+        int rowOf(float z) const;
+        int columnOf(double x) const;
+        void pairs(Sink& out) const;
+        // Pairs of an item outside this grid with those in it.
+        void query(const Rect& r, std::uint32_t place, Sink& out) const;
     };
-    std::vector<Place> smallCell_;  // by place in small_
-    std::vector<std::uint32_t> cellStart_;  // nx * nz + 1 offsets into cellItems_
-    std::vector<Entry> cellItems_;
-    std::vector<std::uint32_t> wideStart_;  // nx * nz + 1 offsets into wideItems_
-    std::vector<WideEntry> wideItems_;
+    void classify(std::span<const Rect> rects);
+
+    Cells small_, medium_;
+    std::vector<Item> big_;
+    std::vector<float> sample_;
     std::vector<IndexPair> found_;  // only grows: the sink writes past its last pair
     std::vector<std::uint32_t> order_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <limits>
 #include <set>
 #include <string>
@@ -664,3 +665,151 @@ TEST_F(PhysicsTest, ACopyOfALiveBoxMadeFarAwayPairsLikeItsOriginal) {
     EXPECT_EQ(journal, (std::vector<std::string>{"copy+ship", "ship+copy", "copy-ship", "ship-copy"}));
 }
 
+namespace {
+
+using engine::collide::IndexPair;
+using engine::collide::Rect;
+
+struct RectScene {
+    const char* name;
+    std::vector<Rect> rects;
+};
+
+Rect square(float x, float z, float half) { return {x - half, z - half, x + half, z + half}; }
+
+// Crowds that push the grid through its cases: one size, many sizes with a few oversized,
+// shared edges and copies, far-flung clusters that cap its cells, points, and volumes that
+// take no part scattered among the rest.
+std::vector<RectScene> rectScenes() {
+    std::mt19937 gen(11);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(gen); };
+    std::vector<RectScene> out;
+    {
+        RectScene s{"one size, arena walls and a volume over all", {}};
+        for (int i = 0; i < 1000; ++i) s.rects.push_back(square(uniform(-20, 20), uniform(-40, 40), 0.5f));
+        s.rects.push_back({-21, -40, -20, 40});
+        s.rects.push_back({20, -40, 21, 40});
+        s.rects.push_back({-20, 39, 20, 40});
+        s.rects.push_back({-30, -50, 30, 50});
+        out.push_back(std::move(s));
+    }
+    {
+        RectScene s{"mixed sizes, thin lines across, a few oversized", {}};
+        for (int i = 0; i < 600; ++i) {
+            const float half = i % 4 == 0 ? 0.15f : uniform(0.3f, 1.6f);
+            s.rects.push_back(square(uniform(-22, 22), uniform(-36, 36), half));
+        }
+        for (int i = 0; i < 40; ++i) {  // taller than most: the second grid
+            const float x = uniform(-22, 22), z = uniform(-36, 36);
+            s.rects.push_back({x, z, x + uniform(0.1f, 1.0f), z + uniform(3.0f, 12.0f)});
+            s.rects.push_back({x, z, x + uniform(3.0f, 12.0f), z + uniform(0.1f, 1.0f)});
+        }
+        s.rects.push_back({-24, -50, 24, 50});
+        s.rects.push_back({-24, -50, -23.6f, 50});
+        s.rects.push_back({-24, 10, 24, 10.4f});
+        s.rects.push_back({-100, -3, 100, -2});
+        out.push_back(std::move(s));
+    }
+    {
+        RectScene s{"a dense crowd of one size with some a little taller than a row", {}};
+        for (int i = 0; i < 900; ++i) s.rects.push_back(square(uniform(0, 10), uniform(0, 10), 0.5f));
+        for (int i = 0; i < 60; ++i) {
+            const float x = uniform(0, 10), z = uniform(0, 10);
+            s.rects.push_back({x, z, x + 0.2f, z + uniform(1.1f, 1.5f)});
+        }
+        out.push_back(std::move(s));
+    }
+    {
+        RectScene s{"shared edges and corners, copies, equal left edges", {}};
+        for (int x = 0; x < 12; ++x)
+            for (int z = 0; z < 12; ++z) s.rects.push_back({float(x), float(z), float(x + 1), float(z + 1)});
+        for (int i = 0; i < 30; ++i) s.rects.push_back({3, 3, 4, 4});
+        for (int i = 0; i < 30; ++i) s.rects.push_back({5, float(i) * 0.4f, 5.5f, float(i) * 0.4f + 0.3f});
+        out.push_back(std::move(s));
+    }
+    {
+        RectScene s{"far-flung clusters and absurd corners", {}};
+        for (float c : {-1e6f, 0.0f, 3e5f, 1e7f})
+            for (int i = 0; i < 150; ++i) s.rects.push_back(square(c + uniform(-5, 5), -c + uniform(-5, 5), uniform(0.2f, 0.8f)));
+        s.rects.push_back({3e38f, 3e38f, 3e38f, 3e38f});
+        s.rects.push_back({-3e38f, -3e38f, 3e38f, 3e38f});
+        s.rects.push_back({-3e38f, 0, -3e38f, 0});
+        out.push_back(std::move(s));
+    }
+    {
+        RectScene s{"points, some on one spot", {}};
+        for (int i = 0; i < 200; ++i) s.rects.push_back(square(uniform(-3, 3), uniform(-3, 3), 0));
+        for (int i = 0; i < 20; ++i) s.rects.push_back(square(1, 1, 0));
+        out.push_back(std::move(s));
+    }
+    {
+        RectScene s{"none taking part but one", {}};
+        const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+        s.rects = {{nan, 0, 1, 1}, {0, 0, inf, 1}, {2, 2, 1, 1}, {0, 0, 1, 1}};
+        out.push_back(std::move(s));
+    }
+    out.push_back({"empty", {}});
+    // Volumes that take no part in among a crowd.
+    RectScene mixed{"a crowd with volumes that take no part", out[1].rects};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (std::size_t i = 0; i < mixed.rects.size(); i += 7) mixed.rects[i] = i % 2 ? Rect{nan, 0, 1, 1} : Rect{1, 1, 0, 0};
+    out.push_back(std::move(mixed));
+    return out;
+}
+
+bool takesPart(const Rect& r) {
+    return std::isfinite(r.minX) && std::isfinite(r.minZ) && std::isfinite(r.maxX) && std::isfinite(r.maxZ) &&
+           r.minX <= r.maxX && r.minZ <= r.maxZ;
+}
+
+std::vector<IndexPair> everyPair(const std::vector<Rect>& rects) {
+    std::vector<IndexPair> out;
+    for (std::uint32_t i = 0; i < rects.size(); ++i)
+        for (std::uint32_t j = i + 1; j < rects.size(); ++j) {
+            const Rect &a = rects[i], &b = rects[j];
+            if (takesPart(a) && takesPart(b) && a.minX <= b.maxX && b.minX <= a.maxX && a.minZ <= b.maxZ && b.minZ <= a.maxZ)
+                out.emplace_back(i, j);
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(BroadphaseTest, FindsEachOverlappingPairOnceInEveryKindOfCrowd) {
+    engine::collide::GridBroadphase reused;
+    for (const RectScene& s : rectScenes()) {
+        std::vector<IndexPair> pairs;
+        reused.findPairs(s.rects, pairs);
+        const std::size_t reported = pairs.size();
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        EXPECT_EQ(pairs.size(), reported) << s.name << ": a pair reported twice";
+        EXPECT_EQ(pairs, everyPair(s.rects)) << s.name;
+        // order() lists each rectangle taking part once.
+        std::vector<std::uint32_t> listed(reused.order().begin(), reused.order().end());
+        std::sort(listed.begin(), listed.end());
+        std::vector<std::uint32_t> taking;
+        for (std::uint32_t i = 0; i < s.rects.size(); ++i)
+            if (takesPart(s.rects[i])) taking.push_back(i);
+        EXPECT_EQ(listed, taking) << s.name;
+    }
+}
+
+TEST(BroadphaseTest, SameInputGivesTheSamePairsInTheSameOrderWhateverCameBefore) {
+    const std::vector<RectScene> scenes = rectScenes();
+    engine::collide::GridBroadphase reused;
+    // Larger crowds first, so that the reused grid keeps what they left behind.
+    for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
+        std::vector<IndexPair> ignored;
+        reused.findPairs(it->rects, ignored);
+    }
+    for (const RectScene& s : scenes) {
+        engine::collide::GridBroadphase fresh;
+        const auto near = fresh.findNearPairs(s.rects);
+        const std::vector<IndexPair> freshPairs(near.begin(), near.end());
+        const std::vector<std::uint32_t> freshOrder(fresh.order().begin(), fresh.order().end());
+        const auto again = reused.findNearPairs(s.rects);
+        EXPECT_EQ(std::vector<IndexPair>(again.begin(), again.end()), freshPairs) << s.name;
+        EXPECT_EQ(std::vector<std::uint32_t>(reused.order().begin(), reused.order().end()), freshOrder) << s.name;
+    }
+}
