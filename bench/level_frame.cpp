@@ -3,8 +3,8 @@
 // so all its guns fire; the wave schedule runs. The live objects counted are those the frame
 // simulates: every object with behaviours, a body and a trigger (hostiles, their shots, the
 // fighter's bullets, pick-ups). Before every frame the level's own enemy and asteroid templates
-// top them up to N; the shots fired in the frame come on top, so the figures per object divide
-// by the mean count actually live.
+// top them up to N; the level's own arena and the shots fired in the frame come on top, so the
+// figures per object divide by the mean count actually live.
 //
 // Where the hostiles go: into copies of the level's arena set beside it, one copy per thousand
 // live objects (its limits, bottom sweep, side and speed lines, copied from the level's own),
@@ -170,26 +170,28 @@ private:
         if (engine::GameObject* f = fighter())
             if (auto* t = f->getComponent<engine::Trigger>(); t && t->enabled()) t->setEnabled(false);
         planet_->can = INT_MAX / 2;
-        // Every hostile brings one body and one trigger. Each goes to the copy with the fewest.
+        // Each copy is topped up to its share of N with hostiles; its hostiles' shots count as
+        // its own. What the level's own arena holds comes on top, the same at every N.
         auto& r = rt().random;
-        const std::size_t from = live();
-        if (from >= static_cast<std::size_t>(n_)) return;
+        const int share = n_ / arenas_;
         std::vector<int> crowd(static_cast<std::size_t>(arenas_), 0);  // by copy, the first at 0
-        for (engine::GameObject* o : scene().findAllWithTag("astro")) {
-            const int at = static_cast<int>(std::round(o->transform().position().x / kArenaSpacing)) - 1;
-            if (at >= 0 && at < arenas_) ++crowd[static_cast<std::size_t>(at)];
+        for (const char* tag : {"astro", "yesillazer"}) {
+            for (engine::GameObject* o : scene().findAllWithTag(tag)) {
+                const int at = static_cast<int>(std::round(o->transform().position().x / kArenaSpacing)) - 1;
+                if (at >= 0 && at < arenas_) ++crowd[static_cast<std::size_t>(at)];
+            }
         }
-        for (std::size_t i = from; i < static_cast<std::size_t>(n_); ++i) {
-            engine::GameObject& kind = *kinds_[static_cast<std::size_t>(spawned_) % kinds_.size()];
-            // A hidden stage makes hidden, inert copies: show it for the copy only.
-            const bool shown = kind.activeSelf();
-            if (!shown) kind.setActive(true);
-            const auto emptiest = std::min_element(crowd.begin(), crowd.end());
-            ++*emptiest;
-            const float lane = kArenaSpacing * static_cast<float>(emptiest - crowd.begin() + 1);
-            scene().instantiate(kind, {lane + r.range(kMinX, kMaxX), 0.0f, r.range(kMinZ, kMaxZ)}, glm::quat(1, 0, 0, 0));
-            if (!shown) kind.setActive(false);
-            ++spawned_;
+        for (int k = 0; k < arenas_; ++k) {
+            const float lane = kArenaSpacing * static_cast<float>(k + 1);
+            for (int i = crowd[static_cast<std::size_t>(k)]; i < share; ++i) {
+                engine::GameObject& kind = *kinds_[static_cast<std::size_t>(spawned_) % kinds_.size()];
+                // A hidden stage makes hidden, inert copies: show it for the copy only.
+                const bool shown = kind.activeSelf();
+                if (!shown) kind.setActive(true);
+                scene().instantiate(kind, {lane + r.range(kMinX, kMaxX), 0.0f, r.range(kMinZ, kMaxZ)}, glm::quat(1, 0, 0, 0));
+                if (!shown) kind.setActive(false);
+                ++spawned_;
+            }
         }
     }
 
