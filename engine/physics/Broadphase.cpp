@@ -105,35 +105,21 @@ void GridBroadphase::Cells::build(std::span<const Rect> rects, std::uint32_t fir
 
 namespace {
 
-// Pairs of a (the lower place) with the items in [begin, end) that touch r, written at w. The
-// first kScan are tested whatever the run's length, with those past its end masked: a loop that
-// ends after a varying handful of items would mispredict its exit at almost every run.
-template <typename Item>
+// Pairs of the place p with the items in [begin, end) that touch r, written at w: (p, item), or
+// (item, p) when r comes after the items. The first kScan are tested whatever the run's length,
+// with those past its end masked: a loop that ends after a varying handful of items would
+// mispredict its exit at almost every run.
+template <bool After, typename Item>
 inline IndexPair* scan(IndexPair* w, const Item* at, std::uint32_t begin, std::uint32_t end, const Rect& r,
-                       std::uint32_t a, std::uint32_t first) {
+                       std::uint32_t p, std::uint32_t first) {
+    const auto pair = [&](std::uint32_t k) { return After ? IndexPair{first + k, p} : IndexPair{p, first + k}; };
     for (std::uint32_t s = 0; s < kScan; ++s) {
         const std::uint32_t k = begin + s;
-        *w = {a, first + k};
+        *w = pair(k);
         w += (k < end) & touch(r, at[k].rect);
     }
     for (std::uint32_t k = begin + kScan; k < end; ++k) {
-        *w = {a, first + k};
-        w += touch(r, at[k].rect);
-    }
-    return w;
-}
-
-// The same with r after the items: (item, place).
-template <typename Item>
-inline IndexPair* scanBefore(IndexPair* w, const Item* at, std::uint32_t begin, std::uint32_t end, const Rect& r,
-                             std::uint32_t place, std::uint32_t first) {
-    for (std::uint32_t s = 0; s < kScan; ++s) {
-        const std::uint32_t k = begin + s;
-        *w = {first + k, place};
-        w += (k < end) & touch(r, at[k].rect);
-    }
-    for (std::uint32_t k = begin + kScan; k < end; ++k) {
-        *w = {first + k, place};
+        *w = pair(k);
         w += touch(r, at[k].rect);
     }
     return w;
@@ -162,8 +148,8 @@ void GridBroadphase::Cells::pairs(Sink& out) const {
                 upEnd = st[above + right];
             }
             out.reserve(2 * kScan + (sideEnd - i) + (upEnd - upBegin));
-            IndexPair* w = scan(out.next(), at, i + 1, sideEnd, r, first + i, first);
-            if (up) w = scan(w, at, upBegin, upEnd, r, first + i, first);
+            IndexPair* w = scan<false>(out.next(), at, i + 1, sideEnd, r, first + i, first);
+            if (up) w = scan<false>(w, at, upBegin, upEnd, r, first + i, first);
             out.reached(w);
         }
     }
@@ -186,7 +172,7 @@ void GridBroadphase::Cells::query(const Rect& r, std::uint32_t place, Sink& out)
         const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(columns);
         const std::uint32_t begin = start[row + left], end = start[row + right];
         out.reserve(kScan + end - begin);
-        out.reached(scanBefore(out.next(), items.data(), begin, end, r, place, first));
+        out.reached(scan<true>(out.next(), items.data(), begin, end, r, place, first));
     }
 }
 
