@@ -250,9 +250,7 @@ void GridBroadphase::findPairs(std::span<const Rect> rects, std::vector<IndexPai
 
 std::span<const IndexPair> GridBroadphase::findNearPairs(std::span<const Rect> rects) {
     Sink out(found_);
-    classify(rects);
-    small_.build(rects, 0);
-    medium_.build(rects, small_.size);
+    index(rects);
     const auto firstBig = small_.size + medium_.size;
     small_.pairs(out);
     medium_.pairs(out);
@@ -264,12 +262,28 @@ std::span<const IndexPair> GridBroadphase::findNearPairs(std::span<const Rect> r
         for (std::uint32_t m = k + 1; m < big_.size(); ++m)
             if (touch(r, big_[m].rect)) out.add(firstBig + k, firstBig + m);
     }
-    order_.resize(firstBig + big_.size());
+    return {found_.data(), out.used()};
+}
+
+void GridBroadphase::index(std::span<const Rect> rects) {
+    classify(rects);
+    small_.build(rects, 0);
+    medium_.build(rects, small_.size);
+    order_.resize(small_.size + medium_.size + big_.size());
     std::size_t at = 0;
     for (std::uint32_t k = 0; k < small_.size; ++k) order_[at++] = small_.items[k].index;
     for (std::uint32_t k = 0; k < medium_.size; ++k) order_[at++] = medium_.items[k].index;
     for (const Item& it : big_) order_[at++] = it.index;
-    return {found_.data(), out.used()};
+}
+
+void GridBroadphase::query(const Rect& r, std::vector<std::uint32_t>& out) {
+    if (!finite(r)) return;
+    Sink found(found_);
+    small_.query(r, 0, found);
+    medium_.query(r, 0, found);
+    for (std::size_t k = 0; k < found.used(); ++k) out.push_back(order_[found_[k].first]);
+    for (const Item& it : big_)
+        if (touch(r, it.rect)) out.push_back(it.index);
 }
 
 }  // namespace engine::collide

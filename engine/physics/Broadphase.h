@@ -14,6 +14,11 @@ struct Rect {
 
 using IndexPair = std::pair<std::uint32_t, std::uint32_t>;
 
+// Whether two rectangles share a point; edges touching count. False when either has a NaN.
+inline bool touches(const Rect& a, const Rect& b) {
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
+}
+
 // Uniform grid over x and z, rebuilt for every query. Its rows are as tall as the upper quartile
 // of the extents, not their median, so that most rectangles fit one row and meet their partners
 // in their own row and the one above; its columns are narrower, so that each rectangle looks
@@ -30,6 +35,11 @@ public:
     // from neighbouring memory. Valid until the next call.
     std::span<const IndexPair> findNearPairs(std::span<const Rect> rects);
     std::span<const std::uint32_t> order() const { return order_; }
+    // Sorts the rectangles into the grids without pairing them, for query().
+    void index(std::span<const Rect> rects);
+    // Appends the index of every rectangle given to the last index() that touches r, r's own
+    // included if it was one of them.
+    void query(const Rect& r, std::vector<std::uint32_t>& out);
 
     // The height of the rows that hold most rectangles.
     float cellSize() const { return small_.height; }

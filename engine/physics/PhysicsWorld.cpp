@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -13,6 +14,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/Broadphase.h"
 #include "engine/physics/Geometry.h"
+#include "engine/physics/PairMap.h"
 #include "engine/physics/Trigger.h"
 
 namespace engine {
@@ -20,11 +22,19 @@ namespace engine {
 namespace {
 
 constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+constexpr std::uint32_t kUnknownBody = 0xFFFFFFFEu;
 // A stalled frame of several seconds still ends; its sub-steps just grow past the fixed step.
 constexpr int kMaxSubSteps = 250;
 // Samples of one sub-step's motion of a pair; a sliver grazed by a very fast volume may be missed.
 constexpr int kMaxSamples = 64;
 constexpr float kMinSpacing = 0.005f;
+// Pairs are kept between steps while the widened bounds of their volumes meet, and a volume asks
+// the grid for partners only when its bounds leave its widened ones: a drifting crowd then asks
+// rarely. Widened all round by a share of the thinner side, at most an absolute margin, and ahead
+// by some steps of its motion.
+constexpr float kWideShare = 0.25f;
+constexpr float kWideMost = 0.5f;
+constexpr float kWideSteps = 8.0f;
 
 struct Pose {
     glm::vec3 center{0.0f};
@@ -125,7 +135,7 @@ struct PhysicsWorld::Impl {
     // settled from it alone. Its swept bounds are this and the volume's rectangle.
     struct alignas(64) Quick {
         const GameObject* object;
-        const Body* body;
+        std::uint32_t body;  // slot of the body carrying it; kNoSlot: none; kUnknownBody: not in the world
         std::uint32_t slot, stamp;
         glm::vec3 end;    // centre at the end of the step
         glm::vec3 moved;  // over the step
@@ -135,18 +145,37 @@ struct PhysicsWorld::Impl {
         bool still;   // a box, one sub-step, neither moved, placed by hand nor turned: the arena's sensors
     };
     static_assert(sizeof(Quick) == 64);
+    // What the test of a kept pair reads of each side, by slot: one cache line, however the
+    // pairs are ordered. Kept between steps for the widened bounds.
+    struct alignas(64) Hot {
+        glm::vec3 end;
+        float radius;  // negative: not a simply moving sphere, ask the Quick record
+        glm::vec3 moved;
+        std::uint32_t body;  // as in Quick
+        // Its widened bounds: held while it takes part in every step, as only then are all the
+        // pairs they meet in the pair list.
+        collide::Rect wide;
+        std::uint32_t stamp = 0;  // of the volume that took part in the last step; 0: none did
+        std::uint32_t active;  // its place in this step's active list
+        std::uint32_t before;  // where its widened bounds of the last step went; kNoSlot: not widened
+        bool fresh;            // widened anew this step
+    };
+    static_assert(sizeof(Hot) == 64);
     // Which active volume of this step moved a body with its own poses, if one did.
     struct BodyMark {
         std::uint64_t step = 0;
         std::uint32_t first = 0;
     };
-    struct Pair {
+    // A pair of volumes whose widened bounds met: tested every step while they do.
+    struct Contact {
         std::uint64_t key;  // (lower stamp, higher stamp): sorting by it orders pairs by creation
         std::uint32_t a, b;  // slots of the lower and the higher stamp
+        bool touching;       // after the last step
     };
-    // Where the pairs of one lower slot lie in the sorted overlap list.
-    struct Run {
-        std::uint32_t begin = 0, end = 0;
+    struct Change {
+        std::uint64_t key;
+        std::uint32_t a, b;
+        bool enter;
     };
     struct Event {
         ObjectHandle a, b;
@@ -161,9 +190,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> freeSlots;
     std::size_t triggerCount = 0;
     std::uint32_t nextStamp = 1;
-    std::vector<Pair> overlaps;  // after the last step, sorted by key
-    std::vector<Run> runs;       // by slot, into overlaps
-    std::vector<std::uint64_t> keys;  // of overlaps, packed: the list the pair loop searches
+    std::vector<Contact> contacts;
+    collide::PairMap contactAt;  // key to place in contacts
     std::vector<Event> events;
 
     // Scratch of one step, kept for its capacity.
@@ -175,11 +203,12 @@ struct PhysicsWorld::Impl {
     std::vector<Quick> quick;  // by active volume, as are rects
     std::vector<collide::Rect> rects;
     std::vector<std::uint32_t> pending;  // active volumes whose poses come only from capture()
-    std::vector<Quick> nearby;  // quick, in the grid's order
-    std::vector<Run> nearRuns;  // runs of the same, in the same order
-    std::vector<std::uint8_t> kept;  // by place in overlaps: still touching
-    std::vector<Pair> entered;
-    std::vector<Pair> current;
+    std::vector<Hot> hot;  // by slot
+    std::vector<collide::Rect> wide;  // by active volume, for the grid
+    std::vector<collide::Rect> before;  // of the widened volumes as of the last step (empty if none)
+    std::vector<std::uint32_t> widened;   // active volumes that left their widened bounds
+    std::vector<std::uint32_t> found;
+    std::vector<Change> changes;
     std::vector<Event> delivering;
     collide::GridBroadphase grid;
 
@@ -190,8 +219,8 @@ struct PhysicsWorld::Impl {
         const Proxy& p = proxies[slot];
         return p.trigger && p.stamp == stamp && p.trigger->participating();
     }
-    bool live(const Pair& p) const {
-        return live(p.a, static_cast<std::uint32_t>(p.key >> 32)) && live(p.b, static_cast<std::uint32_t>(p.key));
+    bool live(const Contact& c) const {
+        return live(c.a, static_cast<std::uint32_t>(c.key >> 32)) && live(c.b, static_cast<std::uint32_t>(c.key));
     }
     // The same within a step, from what gather() saw.
     bool seenLive(std::uint32_t slot, std::uint32_t stamp) const {
@@ -199,8 +228,8 @@ struct PhysicsWorld::Impl {
         const Proxy& p = proxies[slot];
         return p.trigger && p.stamp == stamp && p.seen == stepId;
     }
-    bool seenLive(const Pair& p) const {
-        return seenLive(p.a, static_cast<std::uint32_t>(p.key >> 32)) && seenLive(p.b, static_cast<std::uint32_t>(p.key));
+    bool seenLive(const Contact& c) const {
+        return seenLive(c.a, static_cast<std::uint32_t>(c.key >> 32)) && seenLive(c.b, static_cast<std::uint32_t>(c.key));
     }
     void name(Proxy& p) {
         if (p.named) return;
@@ -216,9 +245,12 @@ struct PhysicsWorld::Impl {
     void capture(std::size_t s);
     void settle(std::size_t i);
     void settlePending();
-    void findOverlaps();
-    bool touched(std::size_t i, std::size_t j);
+    void widen();
+    void addContact(std::uint32_t i, std::uint32_t j);
+    bool touchingNow(const Hot& x, const Hot& y);
+    void updateContacts();
     void queueEvents();
+    bool touched(std::size_t i, std::size_t j);
     void deliver(Trigger& self, std::uint32_t stamp, Trigger& other, bool enter);
     std::uint64_t behavioursOf(std::uint32_t slot, const GameObject& o);
 };
@@ -319,7 +351,7 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
         rects[i] = {v.center.x - e.x, v.center.z - e.z, v.center.x + e.x, v.center.z + e.z};
         Quick& q = quick[i];
         q.object = &o;
-        q.body = body;
+        q.body = !body ? kNoSlot : p.ownBody ? p.bodySlot : body->slot == kNoSlot ? kUnknownBody : body->slot;
         q.slot = slot;
         q.stamp = p.stamp;
         q.radius = v.radius;
@@ -386,7 +418,7 @@ void PhysicsWorld::Impl::sweep(std::size_t i, std::size_t s, const Pose& now) {
 void PhysicsWorld::Impl::capture(std::size_t s) {
     for (const std::uint32_t i : pending) {
         // Only bodies move during the step, and a volume without one has none above it either.
-        if (!quick[i].body) {
+        if (quick[i].body == kNoSlot) {
             pose(i, s) = pose(i, 0);
             continue;
         }
@@ -460,40 +492,6 @@ bool PhysicsWorld::Impl::touched(std::size_t i, std::size_t j) {
 
 namespace {
 
-// Whether the pair was in the sorted list after the last step, within the run of its lower
-// slot; marks it kept if so.
-bool wasTouching(std::uint64_t key, PhysicsWorld::Impl::Run r, const std::vector<std::uint64_t>& keys,
-                 std::vector<std::uint8_t>& kept) {
-    // A run is sorted. Most are a few pairs long and a scan beats a search; in a crowd they grow
-    // to dozens and the scan would cost as much as the rest of the step.
-    constexpr std::uint32_t kScan = 8;
-    if (r.end - r.begin > kScan) {
-        const auto at = std::lower_bound(keys.begin() + r.begin, keys.begin() + r.end, key);
-        if (at == keys.begin() + r.end || *at != key) return false;
-        kept[static_cast<std::size_t>(at - keys.begin())] = 1;
-        return true;
-    }
-    for (std::uint32_t k = r.begin; k < r.end; ++k) {
-        if (keys[k] == key) {
-            kept[k] = 1;
-            return true;
-        }
-    }
-    return false;
-}
-
-// Two simply moving spheres: unless they closed in faster than touched() would sample, its one
-// sample is the end pose. Empty: ask touched().
-std::optional<bool> touchedSimply(const PhysicsWorld::Impl::Quick& a, const PhysicsWorld::Impl::Quick& b) {
-    // Spheres: the thinnest half is the radius.
-    const float spacing = std::max(kMinSpacing, 0.5f * (a.radius + b.radius));
-    const glm::vec3 moved = a.moved - b.moved;
-    if (glm::dot(moved, moved) > spacing * spacing) return std::nullopt;
-    const glm::vec3 d = a.end - b.end;
-    const float radii = a.radius + b.radius;
-    return glm::dot(d, d) <= radii * radii;
-}
-
 // A simply moving sphere and a box that stood still: touched() would take the one sample at the
 // end pose unless the sphere moved farther than its spacing. Empty: ask touched().
 std::optional<bool> touchedStill(const PhysicsWorld::Impl::Quick& sphere, const PhysicsWorld::Impl::Active& box) {
@@ -504,93 +502,144 @@ std::optional<bool> touchedStill(const PhysicsWorld::Impl::Quick& sphere, const 
 
 }  // namespace
 
-void PhysicsWorld::Impl::findOverlaps() {
-    const std::span<const collide::IndexPair> near = grid.findNearPairs(rects);
-    // The records in the grid's order: a volume's neighbours then lie beside it in memory.
-    const std::span<const std::uint32_t> order = grid.order();
-    // So are the runs of their last pairs; a run's keys are fetched a few candidates ahead.
-    nearby.resize(order.size());
-    nearRuns.resize(order.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k + 2 * kAhead < order.size()) prefetch(&quick[order[k + 2 * kAhead]]);
-        if (k + kAhead < order.size() && quick[order[k + kAhead]].slot < runs.size())
-            prefetch(&runs[quick[order[k + kAhead]].slot]);
-        const Quick& q = quick[order[k]];
-        nearby[k] = q;
-        nearRuns[k] = q.slot < runs.size() ? runs[q.slot] : Run{};
+void PhysicsWorld::Impl::widen() {
+    const std::size_t n = active.size();
+    hot.resize(proxies.size());
+    wide.resize(n);
+    before.clear();
+    widened.clear();
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    std::uint32_t idle = 0;  // slots below it that took no part are marked so
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Quick& q = quick[i];
+        // The active list runs in slot order.
+        for (; idle < q.slot; ++idle) hot[idle].stamp = 0;
+        idle = q.slot + 1;
+        Hot& h = hot[q.slot];
+        const bool continuing = h.stamp == q.stamp;
+        const collide::Rect& r = rects[i];
+        const collide::Rect& w = h.wide;
+        const bool inside = w.minX <= r.minX && w.minZ <= r.minZ && w.maxX >= r.maxX && w.maxZ >= r.maxZ;
+        h.fresh = !continuing || !inside;
+        h.before = kNoSlot;
+        if (h.fresh) {
+            h.before = static_cast<std::uint32_t>(before.size());
+            before.push_back(continuing ? w : collide::Rect{none, none, none, none});
+            const float all = std::min(kWideMost, kWideShare * std::min(r.maxX - r.minX, r.maxZ - r.minZ));
+            const glm::vec3 ahead = q.moved * kWideSteps;
+            h.wide = {r.minX - all + std::min(ahead.x, 0.0f), r.minZ - all + std::min(ahead.z, 0.0f),
+                      r.maxX + all + std::max(ahead.x, 0.0f), r.maxZ + all + std::max(ahead.z, 0.0f)};
+            widened.push_back(i);
+        }
+        h.end = q.end;
+        h.radius = q.simple && q.body != kUnknownBody ? q.radius : -1.0f;
+        h.moved = q.moved;
+        h.body = q.body;
+        h.stamp = q.stamp;
+        h.active = i;
+        wide[i] = h.wide;
     }
-    kept.assign(overlaps.size(), 0);
-    entered.clear();
-    for (std::size_t m = 0; m < near.size(); ++m) {
-        if (m + kAhead < near.size()) {
-            for (const std::uint32_t ahead : {near[m + kAhead].first, near[m + kAhead].second})
-                if (nearRuns[ahead].begin < keys.size()) prefetch(keys.data() + nearRuns[ahead].begin);
+    for (; idle < hot.size(); ++idle) hot[idle].stamp = 0;
+}
+
+void PhysicsWorld::Impl::addContact(std::uint32_t i, std::uint32_t j) {
+    const Quick& a = quick[i];
+    const Quick& b = quick[j];
+    // Volumes of one object never pair, whatever becomes of its bodies.
+    if (a.object == b.object) return;
+    const bool lowA = a.stamp < b.stamp;
+    const std::uint64_t key = lowA ? (static_cast<std::uint64_t>(a.stamp) << 32) | b.stamp
+                                   : (static_cast<std::uint64_t>(b.stamp) << 32) | a.stamp;
+    if (contactAt.find(key)) return;
+    contactAt.set(key, static_cast<std::uint32_t>(contacts.size()));
+    contacts.push_back({key, lowA ? a.slot : b.slot, lowA ? b.slot : a.slot, false});
+}
+
+bool PhysicsWorld::Impl::touchingNow(const Hot& x, const Hot& y) {
+    // Two volumes without a body, or carried by one, never touch.
+    if (x.body == y.body && x.body != kUnknownBody) return false;
+    if (x.radius >= 0.0f && y.radius >= 0.0f) {
+        // Two simply moving spheres: unless they closed in faster than touched() would sample,
+        // its one sample is the end pose.
+        const float spacing = std::max(kMinSpacing, 0.5f * (x.radius + y.radius));
+        const glm::vec3 moved = x.moved - y.moved;
+        if (glm::dot(moved, moved) <= spacing * spacing) {
+            const glm::vec3 d = x.end - y.end;
+            const float radii = x.radius + y.radius;
+            return glm::dot(d, d) <= radii * radii;
         }
-        const auto [u, w] = near[m];
-        const Quick& a = nearby[u];
-        const Quick& b = nearby[w];
-        const std::uint32_t i = order[u], j = order[w];
-        if (a.object == b.object || (!a.body && !b.body) || a.body == b.body) continue;
-        if (a.minY > b.maxY || b.minY > a.maxY) continue;
-        std::optional<bool> hit;
-        if (a.simple && b.simple) {
-            hit = touchedSimply(a, b);
-        } else if (a.simple && b.still) {
-            hit = touchedStill(a, active[j]);
-        } else if (b.simple && a.still) {
-            hit = touchedStill(b, active[i]);
-        }
-        if (!(hit ? *hit : touched(i, j))) continue;
-        std::uint32_t sa = a.stamp, sb = b.stamp;
-        std::uint32_t la = a.slot, lb = b.slot;
-        Run run = nearRuns[u];
-        if (sa > sb) {
-            std::swap(sa, sb);
-            std::swap(la, lb);
-            run = nearRuns[w];
-        }
-        // Most pairs were touching already: only the new ones need sorting.
-        const Pair p{(static_cast<std::uint64_t>(sa) << 32) | sb, la, lb};
-        if (!wasTouching(p.key, run, keys, kept)) entered.push_back(p);
     }
-    std::sort(entered.begin(), entered.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    const std::uint32_t i = x.active, j = y.active;
+    const Quick& a = quick[i];
+    const Quick& b = quick[j];
+    if (a.minY > b.maxY || b.minY > a.maxY) return false;
+    if (a.simple && b.still) {
+        if (const auto hit = touchedStill(a, active[j])) return *hit;
+    } else if (b.simple && a.still) {
+        if (const auto hit = touchedStill(b, active[i])) return *hit;
+    }
+    return collide::touches(rects[i], rects[j]) && touched(i, j);
+}
+
+void PhysicsWorld::Impl::updateContacts() {
+    widen();
+    if (!widened.empty()) {
+        grid.index(wide);
+        for (const std::uint32_t i : widened) {
+            found.clear();
+            grid.query(wide[i], found);
+            const collide::Rect& was = before[hot[quick[i].slot].before];
+            for (const std::uint32_t j : found) {
+                if (j == i) continue;
+                // Widened bounds that met at the end of the last step have their pair already.
+                const Hot& other = hot[quick[j].slot];
+                if (collide::touches(was, other.fresh ? before[other.before] : other.wide)) continue;
+                addContact(i, j);
+            }
+        }
+    }
+    changes.clear();
+    for (std::size_t k = 0; k < contacts.size();) {
+        if (k + kAhead < contacts.size()) {
+            prefetch(&hot[contacts[k + kAhead].a]);
+            prefetch(&hot[contacts[k + kAhead].b]);
+        }
+        Contact& c = contacts[k];
+        const Hot& x = hot[c.a];
+        const Hot& y = hot[c.b];
+        // A stamp of 0 never matches: that side took no part.
+        const bool bothActive = x.stamp == static_cast<std::uint32_t>(c.key >> 32) && y.stamp == static_cast<std::uint32_t>(c.key);
+        // Widened bounds that both stood still met when the pair was made, and still do.
+        const bool keep = bothActive && ((!x.fresh && !y.fresh) || collide::touches(x.wide, y.wide));
+        const bool now = keep && touchingNow(x, y);
+        if (now != c.touching) {
+            // Gone from the set: an exit only if both volumes are still live; dropped ones are silent.
+            if (now || seenLive(c)) changes.push_back({c.key, c.a, c.b, now});
+            c.touching = now;
+        }
+        if (keep) {
+            ++k;
+            continue;
+        }
+        contactAt.erase(c.key);
+        if (k + 1 < contacts.size()) {
+            c = contacts.back();
+            contactAt.set(c.key, static_cast<std::uint32_t>(k));
+        }
+        contacts.pop_back();
+    }
 }
 
 void PhysicsWorld::Impl::queueEvents() {
-    auto push = [&](const Pair& p, bool enter) {
-        Proxy& a = proxies[p.a];
-        Proxy& b = proxies[p.b];
+    // In the order of the pairs' creation, as a replay must see them.
+    std::sort(changes.begin(), changes.end(), [](const Change& x, const Change& y) { return x.key < y.key; });
+    for (const Change& c : changes) {
+        Proxy& a = proxies[c.a];
+        Proxy& b = proxies[c.b];
         name(a);
         name(b);
-        events.push_back({a.handle, b.handle, a.index, b.index, static_cast<std::uint32_t>(p.key >> 32),
-                          static_cast<std::uint32_t>(p.key), enter});
-    };
-    current.resize(overlaps.size() + entered.size());
-    std::size_t i = 0, j = 0, m = 0;
-    while (i < overlaps.size() || j < entered.size()) {
-        if (j == entered.size() || (i < overlaps.size() && overlaps[i].key < entered[j].key)) {
-            if (kept[i]) {
-                current[m++] = overlaps[i];
-            } else if (seenLive(overlaps[i])) {
-                // Gone from the set: an exit only if both volumes are still live; dropped ones are silent.
-                push(overlaps[i], false);
-            }
-            ++i;
-        } else {
-            push(entered[j], true);
-            current[m++] = entered[j];
-            ++j;
-        }
-    }
-    current.resize(m);
-    overlaps.swap(current);
-    runs.assign(proxies.size(), {});
-    keys.resize(overlaps.size());
-    for (std::uint32_t k = 0; k < overlaps.size(); ++k) {
-        keys[k] = overlaps[k].key;
-        Run& r = runs[overlaps[k].a];
-        if (r.begin == r.end) r.begin = k;
-        r.end = k + 1;
+        events.push_back({a.handle, b.handle, a.index, b.index, static_cast<std::uint32_t>(c.key >> 32),
+                          static_cast<std::uint32_t>(c.key), c.enter});
     }
 }
 
@@ -718,7 +767,7 @@ void PhysicsWorld::step(float dt) {
     if (n == 0)
         for (Body* b : w.bodies)
             if (b) clearForces(*b);
-    w.findOverlaps();
+    w.updateContacts();
     w.queueEvents();
 }
 
@@ -765,8 +814,8 @@ std::vector<Trigger*> PhysicsWorld::overlapPoint(glm::vec3 point) const {
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size() - impl_->freeBodySlots.size(); }
 std::size_t PhysicsWorld::triggerCount() const { return impl_->triggerCount; }
 std::size_t PhysicsWorld::overlapCount() const {
-    return static_cast<std::size_t>(std::count_if(impl_->overlaps.begin(), impl_->overlaps.end(),
-                                                  [&](const Impl::Pair& p) { return impl_->live(p); }));
+    return static_cast<std::size_t>(std::count_if(impl_->contacts.begin(), impl_->contacts.end(),
+                                                  [&](const Impl::Contact& c) { return c.touching && impl_->live(c); }));
 }
 
 }  // namespace engine

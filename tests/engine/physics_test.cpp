@@ -5,6 +5,8 @@
 #include <functional>
 #include <random>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/Broadphase.h"
 #include "engine/physics/Geometry.h"
+#include "engine/physics/PairMap.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Trigger.h"
 #include "tests/support/SceneFixture.h"
@@ -616,6 +619,55 @@ TEST_F(PhysicsTest, InACrowdEveryContactAlternatesAndTheOpenOnesAreTheOverlaps) 
     EXPECT_EQ(open, touching);
 }
 
+// Pairs are kept between steps; whatever comes and goes, the kept set must be the true one.
+TEST_F(PhysicsTest, KeptPairsStayTheOverlapsThroughHidingJumpsAndNewcomers) {
+    std::vector<Ref<GameObject>> crowd;
+    build([&](Scene& s) {
+        auto& r = s.runtime().random;
+        for (int i = 0; i < 200; ++i) {
+            GameObject& o = sphere(s, "c" + std::to_string(i), {r.range(-12.0f, 12.0f), 0, r.range(-12.0f, 12.0f)},
+                                   r.range(0.2f, 1.2f), i % 3 != 0);
+            if (Body* b = o.getComponent<Body>()) b->velocity = {r.range(-2.0f, 2.0f), 0, r.range(-2.0f, 2.0f)};
+            crowd.push_back(&o);
+        }
+        box(s, "wall", {12, 0, 0}, {1, 1, 30}, {0, 0, 0}, false);
+    });
+    using Pairs = std::set<std::pair<const Trigger*, const Trigger*>>;
+    auto bruteForce = [&] {
+        std::vector<const Trigger*> ts;
+        for (auto& o : fx.scene().objects())
+            if (auto* t = o->getComponent<Trigger>(); t && t->participating()) ts.push_back(t);
+        Pairs out;
+        for (std::size_t i = 0; i < ts.size(); ++i)
+            for (std::size_t j = i + 1; j < ts.size(); ++j)
+                if ((ts[i]->body() || ts[j]->body()) && engine::collide::overlaps(engine::collide::volumeOf(*ts[i]), engine::collide::volumeOf(*ts[j])))
+                    out.emplace(std::min(ts[i], ts[j]), std::max(ts[i], ts[j]));
+        return out;
+    };
+    auto& r = fx.rt().random;
+    for (int frame = 0; frame < 120; ++frame) {
+        // A volume placed by hand is also tested where it was put: a pair touching only at the
+        // start of the step may count. Slow enough that nothing touches only in between.
+        Pairs either = bruteForce();
+        fx.step(1, 1.0f / 60.0f);
+        const Pairs atEnd = bruteForce();
+        either.insert(atEnd.begin(), atEnd.end());
+        ASSERT_GE(world().overlapCount(), atEnd.size()) << "frame " << frame;
+        ASSERT_LE(world().overlapCount(), either.size()) << "frame " << frame;
+        for (int k = 0; k < 6; ++k) {
+            GameObject& o = *crowd[static_cast<std::size_t>(r.range(0, static_cast<int>(crowd.size())))];
+            switch (k % 6) {
+                case 0: o.setActive(!o.activeSelf()); break;
+                case 1: o.transform().setPosition({r.range(-12.0f, 12.0f), 0, r.range(-12.0f, 12.0f)}); break;
+                case 2: o.getComponent<Trigger>()->setEnabled(!o.getComponent<Trigger>()->enabled()); break;
+                case 3: fx.scene().physics().dropOverlaps(*o.getComponent<Trigger>()); break;
+                case 4: o.getComponent<Trigger>()->radius = r.range(0.2f, 3.0f); break;
+                default: crowd.push_back(&sphere(fx.scene(), "n" + std::to_string(frame), o.transform().position(), 0.8f, true));
+            }
+        }
+    }
+}
+
 TEST_F(PhysicsTest, SameFrameTimesAndSeedGiveTheSameRun) {
     Crowd first(7);
     const auto firstJournal = journal;
@@ -625,6 +677,31 @@ TEST_F(PhysicsTest, SameFrameTimesAndSeedGiveTheSameRun) {
 }
 
 }  // namespace
+
+TEST(PairMapTest, AgreesWithAStandardMapThroughManyInsertsAndErases) {
+    engine::collide::PairMap map;
+    std::map<std::uint64_t, std::uint32_t> model;
+    std::mt19937_64 rng(5);
+    for (int round = 0; round < 60000; ++round) {
+        // Few distinct keys, so that probe runs collide, wrap and close up after erases.
+        const std::uint64_t key = 1 + rng() % 3000;
+        if (rng() % 3 == 0) {
+            map.erase(key);
+            model.erase(key);
+        } else {
+            const auto value = static_cast<std::uint32_t>(rng());
+            map.set(key, value);
+            model[key] = value;
+        }
+        if (round % 1000 == 0) {
+            ASSERT_EQ(map.size(), model.size());
+            for (std::uint64_t k = 1; k <= 3000; ++k) {
+                const auto it = model.find(k);
+                ASSERT_EQ(map.find(k), it == model.end() ? std::nullopt : std::optional<std::uint32_t>(it->second)) << k;
+            }
+        }
+    }
+}
 
 TEST(BroadphaseTest, InsideOutAndAbsurdRectanglesTakeNoPartAndBreakNothing) {
     using engine::collide::Rect;
