@@ -32,8 +32,8 @@ constexpr float kMinSpacing = 0.005f;
 // the grid for partners only when its bounds leave its widened ones: a drifting crowd then asks
 // rarely. Widened all round by a share of the thinner side, at most an absolute margin, and ahead
 // by some steps of its motion.
-constexpr float kWideShare = 0.25f;
-constexpr float kWideMost = 0.5f;
+constexpr float kWideShare = 0.05f;
+constexpr float kWideMost = 0.1f;
 constexpr float kWideSteps = 8.0f;
 
 struct Pose {
@@ -145,22 +145,28 @@ struct PhysicsWorld::Impl {
         bool still;   // a box, one sub-step, neither moved, placed by hand nor turned: the arena's sensors
     };
     static_assert(sizeof(Quick) == 64);
-    // What the test of a kept pair reads of each side, by slot: one cache line, however the
-    // pairs are ordered. Kept between steps for the widened bounds.
-    struct alignas(64) Hot {
+    // What the test of a kept pair reads of each side, by slot: half a cache line, so that a
+    // crowd's records stay near however its pairs are ordered.
+    struct alignas(32) Hot {
         glm::vec3 end;
-        float radius;  // negative: not a simply moving sphere, ask the Quick record
-        glm::vec3 moved;
-        std::uint32_t body;  // as in Quick
+        float radius;
+        // A simply moving sphere: half its radius less how far it moved. Two whose rooms add up
+        // to zero or more closed in slower than touched() samples, and its one sample is the end
+        // pose. Minus infinity for any other volume.
+        float room;
+        std::uint32_t body;       // as in Quick
+        std::uint32_t stamp = 0;  // of the volume that took part in the last step; 0: none did
+        bool fresh;               // its widened bounds were made anew this step
+    };
+    static_assert(sizeof(Hot) == 32);
+    // The rest of what is kept by slot.
+    struct Kept {
         // Its widened bounds: held while it takes part in every step, as only then are all the
         // pairs they meet in the pair list.
-        collide::Rect wide;
-        std::uint32_t stamp = 0;  // of the volume that took part in the last step; 0: none did
-        std::uint32_t active;  // its place in this step's active list
-        std::uint32_t before;  // where its widened bounds of the last step went; kNoSlot: not widened
-        bool fresh;            // widened anew this step
+        collide::Rect wide{};
+        std::uint32_t active = 0;  // its place in this step's active list
+        std::uint32_t before = 0;  // where its widened bounds of the last step went, if fresh
     };
-    static_assert(sizeof(Hot) == 64);
     // Which active volume of this step moved a body with its own poses, if one did.
     struct BodyMark {
         std::uint64_t step = 0;
@@ -204,6 +210,7 @@ struct PhysicsWorld::Impl {
     std::vector<collide::Rect> rects;
     std::vector<std::uint32_t> pending;  // active volumes whose poses come only from capture()
     std::vector<Hot> hot;  // by slot
+    std::vector<Kept> kept;  // by slot
     std::vector<collide::Rect> wide;  // by active volume, for the grid
     std::vector<collide::Rect> before;  // of the widened volumes as of the last step (empty if none)
     std::vector<std::uint32_t> widened;   // active volumes that left their widened bounds
@@ -247,7 +254,8 @@ struct PhysicsWorld::Impl {
     void settlePending();
     void widen();
     void addContact(std::uint32_t i, std::uint32_t j);
-    bool touchingNow(const Hot& x, const Hot& y);
+    // Whether a pair touches when it is not two simply moving spheres that one sample settles.
+    bool touchingSlowly(std::uint32_t i, std::uint32_t j);
     void updateContacts();
     void queueEvents();
     bool touched(std::size_t i, std::size_t j);
@@ -505,6 +513,7 @@ std::optional<bool> touchedStill(const PhysicsWorld::Impl::Quick& sphere, const 
 void PhysicsWorld::Impl::widen() {
     const std::size_t n = active.size();
     hot.resize(proxies.size());
+    kept.resize(proxies.size());
     wide.resize(n);
     before.clear();
     widened.clear();
@@ -516,28 +525,29 @@ void PhysicsWorld::Impl::widen() {
         for (; idle < q.slot; ++idle) hot[idle].stamp = 0;
         idle = q.slot + 1;
         Hot& h = hot[q.slot];
+        Kept& k = kept[q.slot];
         const bool continuing = h.stamp == q.stamp;
         const collide::Rect& r = rects[i];
-        const collide::Rect& w = h.wide;
+        const collide::Rect& w = k.wide;
         const bool inside = w.minX <= r.minX && w.minZ <= r.minZ && w.maxX >= r.maxX && w.maxZ >= r.maxZ;
         h.fresh = !continuing || !inside;
-        h.before = kNoSlot;
         if (h.fresh) {
-            h.before = static_cast<std::uint32_t>(before.size());
+            k.before = static_cast<std::uint32_t>(before.size());
             before.push_back(continuing ? w : collide::Rect{none, none, none, none});
             const float all = std::min(kWideMost, kWideShare * std::min(r.maxX - r.minX, r.maxZ - r.minZ));
             const glm::vec3 ahead = q.moved * kWideSteps;
-            h.wide = {r.minX - all + std::min(ahead.x, 0.0f), r.minZ - all + std::min(ahead.z, 0.0f),
+            k.wide = {r.minX - all + std::min(ahead.x, 0.0f), r.minZ - all + std::min(ahead.z, 0.0f),
                       r.maxX + all + std::max(ahead.x, 0.0f), r.maxZ + all + std::max(ahead.z, 0.0f)};
             widened.push_back(i);
         }
         h.end = q.end;
-        h.radius = q.simple && q.body != kUnknownBody ? q.radius : -1.0f;
-        h.moved = q.moved;
+        h.radius = q.radius;
+        h.room = q.simple && q.body != kUnknownBody ? 0.5f * q.radius - glm::length(q.moved)
+                                                    : -std::numeric_limits<float>::infinity();
         h.body = q.body;
         h.stamp = q.stamp;
-        h.active = i;
-        wide[i] = h.wide;
+        k.active = i;
+        wide[i] = k.wide;
     }
     for (; idle < hot.size(); ++idle) hot[idle].stamp = 0;
 }
@@ -555,23 +565,19 @@ void PhysicsWorld::Impl::addContact(std::uint32_t i, std::uint32_t j) {
     contacts.push_back({key, lowA ? a.slot : b.slot, lowA ? b.slot : a.slot, false});
 }
 
-bool PhysicsWorld::Impl::touchingNow(const Hot& x, const Hot& y) {
-    // Two volumes without a body, or carried by one, never touch.
-    if (x.body == y.body && x.body != kUnknownBody) return false;
-    if (x.radius >= 0.0f && y.radius >= 0.0f) {
-        // Two simply moving spheres: unless they closed in faster than touched() would sample,
-        // its one sample is the end pose.
-        const float spacing = std::max(kMinSpacing, 0.5f * (x.radius + y.radius));
-        const glm::vec3 moved = x.moved - y.moved;
+bool PhysicsWorld::Impl::touchingSlowly(std::uint32_t i, std::uint32_t j) {
+    const Quick& a = quick[i];
+    const Quick& b = quick[j];
+    if (a.simple && b.simple) {
+        // Unless they closed in faster than touched() would sample, its one sample is the end pose.
+        const float spacing = std::max(kMinSpacing, 0.5f * (a.radius + b.radius));
+        const glm::vec3 moved = a.moved - b.moved;
         if (glm::dot(moved, moved) <= spacing * spacing) {
-            const glm::vec3 d = x.end - y.end;
-            const float radii = x.radius + y.radius;
+            const glm::vec3 d = a.end - b.end;
+            const float radii = a.radius + b.radius;
             return glm::dot(d, d) <= radii * radii;
         }
     }
-    const std::uint32_t i = x.active, j = y.active;
-    const Quick& a = quick[i];
-    const Quick& b = quick[j];
     if (a.minY > b.maxY || b.minY > a.maxY) return false;
     if (a.simple && b.still) {
         if (const auto hit = touchedStill(a, active[j])) return *hit;
@@ -588,12 +594,12 @@ void PhysicsWorld::Impl::updateContacts() {
         for (const std::uint32_t i : widened) {
             found.clear();
             grid.query(wide[i], found);
-            const collide::Rect& was = before[hot[quick[i].slot].before];
+            const collide::Rect& was = before[kept[quick[i].slot].before];
             for (const std::uint32_t j : found) {
                 if (j == i) continue;
                 // Widened bounds that met at the end of the last step have their pair already.
-                const Hot& other = hot[quick[j].slot];
-                if (collide::touches(was, other.fresh ? before[other.before] : other.wide)) continue;
+                const std::uint32_t slot = quick[j].slot;
+                if (collide::touches(was, hot[slot].fresh ? before[kept[slot].before] : kept[slot].wide)) continue;
                 addContact(i, j);
             }
         }
@@ -610,8 +616,20 @@ void PhysicsWorld::Impl::updateContacts() {
         // A stamp of 0 never matches: that side took no part.
         const bool bothActive = x.stamp == static_cast<std::uint32_t>(c.key >> 32) && y.stamp == static_cast<std::uint32_t>(c.key);
         // Widened bounds that both stood still met when the pair was made, and still do.
-        const bool keep = bothActive && ((!x.fresh && !y.fresh) || collide::touches(x.wide, y.wide));
-        const bool now = keep && touchingNow(x, y);
+        const bool keep = bothActive && ((!x.fresh && !y.fresh) || collide::touches(kept[c.a].wide, kept[c.b].wide));
+        bool now = false;
+        // Two volumes without a body, or carried by one, never touch.
+        if (keep && (x.body != y.body || x.body == kUnknownBody)) {
+            // Tested without branches: the answers of a crowd's pairs are a coin toss to the
+            // predictor.
+            const glm::vec3 d = x.end - y.end;
+            const float radii = x.radius + y.radius;
+            if (x.room + y.room >= 0.0f) {
+                now = glm::dot(d, d) <= radii * radii;
+            } else {
+                now = touchingSlowly(kept[c.a].active, kept[c.b].active);
+            }
+        }
         if (now != c.touching) {
             // Gone from the set: an exit only if both volumes are still live; dropped ones are silent.
             if (now || seenLive(c)) changes.push_back({c.key, c.a, c.b, now});
