@@ -1,7 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -60,25 +62,39 @@ float turnAngle(glm::quat a, glm::quat b) {
     return d >= 1.0f - 1e-7f ? 0.0f : 2.0f * std::acos(d);
 }
 
-void integrateBody(Body& b, Transform& t, float h) {
+// On the bits, without a branch or a float compare per component (either sign of zero counts):
+// the step asks it several times of every body.
+bool isZero(glm::vec3 v) {
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    return ((bits(v.x) | bits(v.y) | bits(v.z)) << 1) == 0;
+}
+
+// Whether a pose is bit for bit the one kept: a pose no one touched since. Cheaper than float
+// compares, and a zero that changed sign counts as a change, which only costs a test.
+bool samePose(const Pose& a, glm::vec3 center, glm::quat rotation) {
+    return std::memcmp(&a.center, &center, sizeof center) == 0 && std::memcmp(&a.rotation, &rotation, sizeof rotation) == 0;
+}
+
+// `root`: its object has no parent, so that its world pose is the local one and needs no calls.
+void integrateBody(Body& b, Transform& t, float h, bool root) {
     if (b.kinematic) return;
     // Terms that cannot change anything are skipped: most bodies just drift.
-    const glm::vec3 zero(0.0f);
-    const float m = b.mass > 0.0f ? b.mass : 1.0f;
-    if (b.force != zero) b.velocity += b.force / m * h;
+    if (!isZero(b.force)) b.velocity += b.force / (b.mass > 0.0f ? b.mass : 1.0f) * h;
     if (b.drag != 0.0f) b.velocity *= std::max(0.0f, 1.0f - b.drag * h);
-    if (b.torque != zero) b.angularVelocity += b.torque / m * h;
-    if (b.angularVelocity != zero) b.angularVelocity *= std::max(0.0f, 1.0f - b.angularDrag * h);
-    // On a root object the world pose is the local one, which needs no calls.
-    const bool root = !t.gameObject().parent();
-    if (b.velocity != zero) {
+    const bool turning = !isZero(b.torque) | !isZero(b.angularVelocity);
+    if (turning) {
+        if (!isZero(b.torque)) b.angularVelocity += b.torque / (b.mass > 0.0f ? b.mass : 1.0f) * h;
+        if (!isZero(b.angularVelocity)) b.angularVelocity *= std::max(0.0f, 1.0f - b.angularDrag * h);
+    }
+    if (!isZero(b.velocity)) {
         if (root) {
             t.setLocalPosition(t.localPosition() + b.velocity * h);
         } else {
             t.setPosition(t.position() + b.velocity * h);
         }
     }
-    const float w = b.angularVelocity == zero ? 0.0f : glm::length(b.angularVelocity);
+    if (!turning || isZero(b.angularVelocity)) return;
+    const float w = glm::length(b.angularVelocity);
     if (w > 0.0f) {
         const glm::quat turn = glm::angleAxis(w * h, b.angularVelocity / w);
         if (root) {
@@ -91,9 +107,8 @@ void integrateBody(Body& b, Transform& t, float h) {
 
 // Only what is set is cleared: most bodies feel no force, and their memory then stays clean.
 void clearForces(Body& b) {
-    const glm::vec3 zero(0.0f);
-    if (b.force != zero) b.force = zero;
-    if (b.torque != zero) b.torque = zero;
+    if (!isZero(b.force)) b.force = glm::vec3(0.0f);
+    if (!isZero(b.torque)) b.torque = glm::vec3(0.0f);
 }
 
 }  // namespace
@@ -306,7 +321,7 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
         // Its own body on a root object with nothing hanging from it, centred on it: the body is
         // moved through the whole step here, while its object is at hand, and the volume's
         // poses are the body's.
-        const bool fused = p.bodySlot != kNoSlot && !o.parent() && o.children().empty() && t.center == glm::vec3(0.0f);
+        const bool fused = p.bodySlot != kNoSlot && !o.parent() && o.children().empty() && isZero(t.center);
         // Built in place: most volumes are fused, and their pose is the transform's local one.
         Active& a = active.emplace_back();
         collide::Volume& v = a.shape;
@@ -342,13 +357,13 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
             Body& b = *bodies[p.bodySlot];
             Transform& tr = t.transform();
             for (std::size_t s = 1; s < stride; ++s) {
-                integrateBody(b, tr, h);
+                integrateBody(b, tr, h, true);
                 pose(i, s) = {tr.localPosition(), tr.localRotation()};
             }
             clearForces(b);
             *mark = {stepId, static_cast<std::uint32_t>(i)};
         }
-        a.jumped = !p.hasLast || p.last.center != v.center || p.last.rotation != v.rotation;
+        a.jumped = !p.hasLast || !samePose(p.last, v.center, v.rotation);
         a.turned = false;
         // A sphere's figures need no calls.
         const glm::vec3 e = v.box ? collide::boundsHalf(v) : glm::vec3(v.radius);
@@ -400,7 +415,7 @@ void PhysicsWorld::Impl::integrate(float h, bool last) {
         // Moved through the step with its volume already.
         if (!b || bodyMarks[slot].step == stepId) continue;
         GameObject& o = b->gameObject();
-        if (o.activeInHierarchy()) integrateBody(*b, o.transform(), h);
+        if (o.activeInHierarchy()) integrateBody(*b, o.transform(), h, !o.parent());
         if (last) clearForces(*b);
     }
 }
