@@ -247,6 +247,17 @@ void Scene::destroy(GameObject& o, float delay) {
 bool Scene::destroyRequested(const GameObject& o) const { return o.destroyAt_ >= 0.0; }
 
 void Scene::destroyDue() {
+    // Closing the gaps walks every behaviour: only once they are a good share of the list.
+    if (behaviourGaps_ * 4 > behaviours_.size()) {
+        std::size_t n = 0;
+        for (Behaviour* b : behaviours_) {
+            if (!b) continue;
+            b->updateIndex_ = n;
+            behaviours_[n++] = b;
+        }
+        behaviours_.resize(n);
+        behaviourGaps_ = 0;
+    }
     if (pendingDestroy_.empty()) return;
     const double now = runtime_->time.time + kTimeMargin;
     std::vector<ObjectHandle> due;
@@ -265,13 +276,6 @@ void Scene::destroyDue() {
         // A parent earlier in the list may already have taken this one with it.
         if (GameObject* o = detail::resolve(h)) destroyNow(*o);
     }
-    std::size_t n = 0;
-    for (Behaviour* b : behaviours_) {
-        if (!b) continue;
-        b->updateIndex_ = n;
-        behaviours_[n++] = b;
-    }
-    behaviours_.resize(n);
 }
 
 void Scene::destroyNow(GameObject& root) {
@@ -287,7 +291,10 @@ void Scene::destroyNow(GameObject& root) {
         for (auto& c : o->components_) {
             c->onDead();
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_] == b) behaviours_[b->updateIndex_] = nullptr;
+                if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_] == b) {
+                    behaviours_[b->updateIndex_] = nullptr;
+                    ++behaviourGaps_;
+                }
             }
         }
         unindexTag(*o, o->tag_);
@@ -319,7 +326,12 @@ void Scene::destroyNow(GameObject& root) {
 void Scene::updateBehaviours() {
     const long long frame = runtime_->time.frameCount;
     const std::size_t n = behaviours_.size();
+    // A crowd's behaviours and objects lie all over the heap: each is fetched some behaviours
+    // ahead, its object once it has arrived.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n && behaviours_[i + 2 * kAhead]) __builtin_prefetch(behaviours_[i + 2 * kAhead]);
+        if (i + kAhead < n && behaviours_[i + kAhead]) __builtin_prefetch(&behaviours_[i + kAhead]->gameObject());
         Behaviour* b = behaviours_[i];
         if (!b || b->noStep_ || !b->enabled || !b->created_ || b->createdFrame_ == frame) continue;
         if (!b->gameObject().activeInHierarchy_) continue;

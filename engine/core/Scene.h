@@ -96,6 +96,7 @@ private:
     TextMap<std::vector<GameObject*>> byTag_;
     TextMap<GameObject*> templates_;
     std::vector<Behaviour*> behaviours_;           // creation order; null once destroyed
+    std::size_t behaviourGaps_ = 0;                // nulls in behaviours_
     std::vector<ObjectHandle> pendingDestroy_;
     std::unique_ptr<PhysicsWorld> physics_;
     Scheduler scheduler_;

@@ -131,10 +131,9 @@ struct PhysicsWorld::Impl {
         Pose last;
         // The step that last found it taking part: nothing can change that before the step ends.
         std::uint64_t seen = 0;
-        // What an event names it by, asked once: neither changes while it is this trigger's.
-        bool named = false;
-        std::uint16_t index = 0;
-        ObjectHandle handle;
+        // Its first stamp, which dropping its overlaps does not renew: while the slot holds it,
+        // the slot holds this very trigger.
+        std::uint32_t born = 0;
     };
     // What the sampled pair test reads of a volume taking part in the current step, beside
     // its Quick record and its poses.
@@ -190,17 +189,22 @@ struct PhysicsWorld::Impl {
     // A pair of volumes whose widened bounds met: tested every step while they do.
     struct Contact {
         std::uint64_t key;  // (lower stamp, higher stamp): sorting by it orders pairs by creation
-        std::uint32_t a, b;  // slots of the lower and the higher stamp
-        bool touching;       // after the last step
+        // Slots of the lower and the higher stamp; with the flag in the slot's spare bit, a crowd's
+        // pair list is a quarter shorter to stream through every step.
+        std::uint32_t a;
+        std::uint32_t b : 31;
+        std::uint32_t touching : 1;  // after the last step
     };
+    static_assert(sizeof(Contact) == 16);
     struct Change {
         std::uint64_t key;
         std::uint32_t a, b;
         bool enter;
     };
+    // Names its sides by slot and first stamp: the proxies are at hand, their objects are not.
     struct Event {
-        ObjectHandle a, b;
-        std::uint16_t ca, cb;
+        std::uint32_t a, b;
+        std::uint32_t bornA, bornB;
         std::uint32_t stampA, stampB;
         bool enter;
     };
@@ -253,12 +257,6 @@ struct PhysicsWorld::Impl {
     bool seenLive(const Contact& c) const {
         return seenLive(c.a, static_cast<std::uint32_t>(c.key >> 32)) && seenLive(c.b, static_cast<std::uint32_t>(c.key));
     }
-    void name(Proxy& p) {
-        if (p.named) return;
-        p.handle = p.trigger->gameObject().handle();
-        p.index = detail::indexOf(*p.trigger);
-        p.named = true;
-    }
 
     const Body* bodyOf(Proxy& p, const GameObject& o);
     void gather(int subSteps, float h);
@@ -305,7 +303,12 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
             prefetch(proxies[slot + 2 * kAhead].trigger);
         if (slot + kAhead < count && proxies[slot + kAhead].trigger) {
             prefetchObject(proxies[slot + kAhead].trigger->gameObject());
-            if (proxies[slot + kAhead].ownBody) prefetch(proxies[slot + kAhead].body);
+            if (proxies[slot + kAhead].ownBody) {
+                // A body straddles two cache lines, and the step reads both.
+                const Body* b = proxies[slot + kAhead].body;
+                prefetch(b);
+                prefetch(reinterpret_cast<const char*>(b) + sizeof(Body) - 1);
+            }
         }
         Proxy& p = proxies[slot];
         if (!p.trigger) continue;
@@ -577,7 +580,7 @@ void PhysicsWorld::Impl::addContact(std::uint32_t i, std::uint32_t j) {
                                    : (static_cast<std::uint64_t>(b.stamp) << 32) | a.stamp;
     if (contactAt.find(key)) return;
     contactAt.set(key, static_cast<std::uint32_t>(contacts.size()));
-    contacts.push_back({key, lowA ? a.slot : b.slot, lowA ? b.slot : a.slot, false});
+    contacts.push_back({key, lowA ? a.slot : b.slot, lowA ? b.slot : a.slot, 0});
 }
 
 bool PhysicsWorld::Impl::touchingSlowly(std::uint32_t i, std::uint32_t j) {
@@ -645,10 +648,10 @@ void PhysicsWorld::Impl::updateContacts() {
                 now = touchingSlowly(kept[c.a].active, kept[c.b].active);
             }
         }
-        if (now != c.touching) {
+        if (now != static_cast<bool>(c.touching)) {
             // Gone from the set: an exit only if both volumes are still live; dropped ones are silent.
             if (now || seenLive(c)) changes.push_back({c.key, c.a, c.b, now});
-            c.touching = now;
+            c.touching = now ? 1 : 0;
         }
         if (keep) {
             ++k;
@@ -667,11 +670,7 @@ void PhysicsWorld::Impl::queueEvents() {
     // In the order of the pairs' creation, as a replay must see them.
     std::sort(changes.begin(), changes.end(), [](const Change& x, const Change& y) { return x.key < y.key; });
     for (const Change& c : changes) {
-        Proxy& a = proxies[c.a];
-        Proxy& b = proxies[c.b];
-        name(a);
-        name(b);
-        events.push_back({a.handle, b.handle, a.index, b.index, static_cast<std::uint32_t>(c.key >> 32),
+        events.push_back({c.a, c.b, proxies[c.a].born, proxies[c.b].born, static_cast<std::uint32_t>(c.key >> 32),
                           static_cast<std::uint32_t>(c.key), c.enter});
     }
 }
@@ -758,6 +757,7 @@ void PhysicsWorld::add(Trigger& t) {
     impl_->proxies[slot] = {};
     impl_->proxies[slot].trigger = &t;
     impl_->proxies[slot].stamp = impl_->nextStamp++;
+    impl_->proxies[slot].born = impl_->proxies[slot].stamp;
     t.proxy = slot;
     ++impl_->triggerCount;
 }
@@ -808,14 +808,15 @@ void PhysicsWorld::dispatchEvents() {
     Impl& w = *impl_;
     // Handlers may spawn, hide or switch volumes off, but they cannot reach this list.
     w.delivering.swap(w.events);
-    // An object that still resolves is the one queued, and components keep their places: the
-    // component found is the very trigger queued, no cast needed to tell.
-    auto triggerAt = [](ObjectHandle h, std::uint16_t index) {
-        return static_cast<Trigger*>(detail::componentAt(detail::resolve(h), index));
+    // A volume leaves its slot when its object dies: a slot that still holds the volume first
+    // stamped so is the one queued.
+    auto triggerAt = [&w](std::uint32_t slot, std::uint32_t born) -> Trigger* {
+        if (slot >= w.proxies.size() || w.proxies[slot].born != born) return nullptr;
+        return w.proxies[slot].trigger;
     };
     for (const Impl::Event& e : w.delivering) {
-        Trigger* ta = triggerAt(e.a, e.ca);
-        Trigger* tb = triggerAt(e.b, e.cb);
+        Trigger* ta = triggerAt(e.a, e.bornA);
+        Trigger* tb = triggerAt(e.b, e.bornB);
         if (!ta || !tb) continue;
         w.deliver(*ta, e.stampA, *tb, e.enter);
         w.deliver(*tb, e.stampB, *ta, e.enter);
