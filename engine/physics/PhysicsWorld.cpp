@@ -81,7 +81,7 @@ void integrateBody(Body& b, Transform& t, float h, bool root) {
     // Terms that cannot change anything are skipped: most bodies just drift.
     if (!isZero(b.force)) b.velocity += b.force / (b.mass > 0.0f ? b.mass : 1.0f) * h;
     if (b.drag != 0.0f) b.velocity *= std::max(0.0f, 1.0f - b.drag * h);
-    const bool turning = !isZero(b.torque) | !isZero(b.angularVelocity);
+    const bool turning = !isZero(b.torque) || !isZero(b.angularVelocity);
     if (turning) {
         if (!isZero(b.torque)) b.angularVelocity += b.torque / (b.mass > 0.0f ? b.mass : 1.0f) * h;
         if (!isZero(b.angularVelocity)) b.angularVelocity *= std::max(0.0f, 1.0f - b.angularDrag * h);
