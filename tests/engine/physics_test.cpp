@@ -872,6 +872,28 @@ TEST(BroadphaseTest, FindsEachOverlappingPairOnceInEveryKindOfCrowd) {
     }
 }
 
+TEST(BroadphaseTest, AQueryOfTheIndexFindsEachRectangleTouchingItOnce) {
+    engine::collide::GridBroadphase grid;
+    for (const RectScene& s : rectScenes()) {
+        grid.index(s.rects);
+        const std::vector<IndexPair> pairs = everyPair(s.rects);
+        // Every tenth rectangle asks, the oversized and the inside-out ones among them.
+        for (std::uint32_t i = 0; i < s.rects.size(); i += 10) {
+            std::vector<std::uint32_t> found;
+            grid.query(s.rects[i], found);
+            std::sort(found.begin(), found.end());
+            std::vector<std::uint32_t> expected;
+            if (takesPart(s.rects[i])) expected.push_back(i);
+            for (const auto& [a, b] : pairs) {
+                if (a == i) expected.push_back(b);
+                if (b == i) expected.push_back(a);
+            }
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(found, expected) << s.name << ", rectangle " << i;
+        }
+    }
+}
+
 TEST(BroadphaseTest, SameInputGivesTheSamePairsInTheSameOrderWhateverCameBefore) {
     const std::vector<RectScene> scenes = rectScenes();
     engine::collide::GridBroadphase reused;
