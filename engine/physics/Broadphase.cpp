@@ -16,11 +16,6 @@ bool finite(const Rect& r) {
     return (r.minX >= -m) & (r.maxX <= m) & (r.minX <= r.maxX) & (r.minZ >= -m) & (r.maxZ <= m) & (r.minZ <= r.maxZ);
 }
 
-// Without short cuts: the scans keep every test, and a branch per side would mispredict.
-bool touch(const Rect& a, const Rect& b) {
-    return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
-}
-
 bool covers(const Rect& outer, const Rect& inner) {
     return outer.minX <= inner.minX && outer.minZ <= inner.minZ && outer.maxX >= inner.maxX && outer.maxZ >= inner.maxZ;
 }
@@ -116,11 +111,11 @@ inline IndexPair* scan(IndexPair* w, const Item* at, std::uint32_t begin, std::u
     for (std::uint32_t s = 0; s < kScan; ++s) {
         const std::uint32_t k = begin + s;
         *w = pair(k);
-        w += (k < end) & touch(r, at[k].rect);
+        w += (k < end) & touches(r, at[k].rect);
     }
     for (std::uint32_t k = begin + kScan; k < end; ++k) {
         *w = pair(k);
-        w += touch(r, at[k].rect);
+        w += touches(r, at[k].rect);
     }
     return w;
 }
@@ -260,7 +255,7 @@ std::span<const IndexPair> GridBroadphase::findNearPairs(std::span<const Rect> r
         small_.query(r, firstBig + k, out);
         medium_.query(r, firstBig + k, out);
         for (std::uint32_t m = k + 1; m < big_.size(); ++m)
-            if (touch(r, big_[m].rect)) out.add(firstBig + k, firstBig + m);
+            if (touches(r, big_[m].rect)) out.add(firstBig + k, firstBig + m);
     }
     return {found_.data(), out.used()};
 }
@@ -283,7 +278,7 @@ void GridBroadphase::query(const Rect& r, std::vector<std::uint32_t>& out) {
     medium_.query(r, 0, found);
     for (std::size_t k = 0; k < found.used(); ++k) out.push_back(order_[found_[k].first]);
     for (const Item& it : big_)
-        if (touch(r, it.rect)) out.push_back(it.index);
+        if (touches(r, it.rect)) out.push_back(it.index);
 }
 
 }  // namespace engine::collide

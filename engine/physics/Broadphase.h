@@ -15,8 +15,10 @@ struct Rect {
 using IndexPair = std::pair<std::uint32_t, std::uint32_t>;
 
 // Whether two rectangles share a point; edges touching count. False when either has a NaN.
+// Without short cuts: the scans and the pair loop keep every test, and a branch per side would
+// mispredict.
 inline bool touches(const Rect& a, const Rect& b) {
-    return a.minX <= b.maxX && b.minX <= a.maxX && a.minZ <= b.maxZ && b.minZ <= a.maxZ;
+    return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
 }
 
 // Uniform grid over x and z, rebuilt for every query. Its rows are as tall as the upper quartile

@@ -46,10 +46,6 @@ public:
         buckets_[b] = {};
     }
     std::size_t size() const { return size_; }
-    void clear() {
-        buckets_.assign(buckets_.size(), {});
-        size_ = 0;
-    }
 
 private:
     struct Bucket {
