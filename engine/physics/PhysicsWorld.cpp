@@ -76,7 +76,7 @@ bool samePose(const Pose& a, glm::vec3 center, glm::quat rotation) {
 }
 
 // `root`: its object has no parent, so that its world pose is the local one and needs no calls.
-void integrateBody(Body& b, Transform& t, float h, bool root) {
+[[gnu::always_inline]] inline void integrateBody(Body& b, Transform& t, float h, bool root) {
     if (b.kinematic) return;
     // Terms that cannot change anything are skipped: most bodies just drift.
     if (!isZero(b.force)) b.velocity += b.force / (b.mass > 0.0f ? b.mass : 1.0f) * h;
@@ -260,6 +260,9 @@ struct PhysicsWorld::Impl {
 
     const Body* bodyOf(Proxy& p, const GameObject& o);
     void gather(int subSteps, float h);
+    // One sub-step, the 60 Hz frame's case, has its loops over sub-steps unrolled.
+    template <bool OneSubStep>
+    void gatherVolumes(float h);
     void integrate(float h, bool last);
     void sweep(std::size_t i, std::size_t s, const Pose& now);
     void capture(std::size_t s);
@@ -290,27 +293,51 @@ const Body* PhysicsWorld::Impl::bodyOf(Proxy& p, const GameObject& o) {
 void PhysicsWorld::Impl::gather(int subSteps, float h) {
     stride = static_cast<std::size_t>(subSteps) + 1;
     ++stepId;
-    active.clear();
     // Room for every volume; cut to those taking part at the end.
     const std::size_t count = proxies.size();
+    active.resize(count);
     poses.resize(count * stride);
     quick.resize(count);
     rects.resize(count);
     pending.clear();
     bodyMarks.resize(bodies.size());
+    if (stride == 2) {
+        gatherVolumes<true>(h);
+    } else {
+        gatherVolumes<false>(h);
+    }
+    poses.resize(active.size() * stride);
+    quick.resize(active.size());
+    rects.resize(active.size());
+}
+
+template <bool OneSubStep>
+void PhysicsWorld::Impl::gatherVolumes(float h) {
+    const std::size_t stride = OneSubStep ? 2 : this->stride;
+    const std::size_t count = proxies.size();
+    // Plain pointers, as the lists do not grow here: a store through any pointer field would
+    // otherwise make the compiler read each list's start again.
+    Proxy* const px = proxies.data();
+    Active* const actives = active.data();
+    Quick* const quicks = quick.data();
+    collide::Rect* const rs = rects.data();
+    Pose* const ps = poses.data();
+    BodyMark* const marks = bodyMarks.data();
+    Body* const* const bs = bodies.data();
+    std::size_t n = 0;
+    const auto at = [ps, stride](std::size_t i, std::size_t s) -> Pose& { return ps[i * stride + s]; };
     for (std::uint32_t slot = 0; slot < count; ++slot) {
-        if (slot + 2 * kAhead < count && proxies[slot + 2 * kAhead].trigger)
-            prefetch(proxies[slot + 2 * kAhead].trigger);
-        if (slot + kAhead < count && proxies[slot + kAhead].trigger) {
-            prefetchObject(proxies[slot + kAhead].trigger->gameObject());
-            if (proxies[slot + kAhead].ownBody) {
+        if (slot + 2 * kAhead < count && px[slot + 2 * kAhead].trigger) prefetch(px[slot + 2 * kAhead].trigger);
+        if (slot + kAhead < count && px[slot + kAhead].trigger) {
+            prefetchObject(px[slot + kAhead].trigger->gameObject());
+            if (px[slot + kAhead].ownBody) {
                 // A body straddles two cache lines, and the step reads both.
-                const Body* b = proxies[slot + kAhead].body;
+                const Body* b = px[slot + kAhead].body;
                 prefetch(b);
                 prefetch(reinterpret_cast<const char*>(b) + sizeof(Body) - 1);
             }
         }
-        Proxy& p = proxies[slot];
+        Proxy& p = px[slot];
         if (!p.trigger) continue;
         Trigger& t = *p.trigger;
         if (!t.participating()) {
@@ -319,49 +346,46 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
         }
         p.seen = stepId;
         const GameObject& o = t.gameObject();
-        const Body* body = bodyOf(p, o);
-        const std::size_t i = active.size();
+        const Body* body = p.bodyKnown && p.ownBody ? p.body : bodyOf(p, o);
+        const std::size_t i = n;
         // Its own body on a root object with nothing hanging from it, centred on it: the body is
         // moved through the whole step here, while its object is at hand, and the volume's
         // poses are the body's.
         const bool fused = p.bodySlot != kNoSlot && !o.parent() && o.children().empty() && isZero(t.center);
         // Built in place: most volumes are fused, and their pose is the transform's local one.
-        Active& a = active.emplace_back();
+        Active& a = actives[i];
         collide::Volume& v = a.shape;
         if (fused) {
             const Transform& tr = t.transform();
             v.box = t.shape == Trigger::Shape::Box;
             v.center = tr.localPosition();
             v.rotation = tr.localRotation();
-            if (v.box) {
-                v.half = t.halfExtentsAt(tr.localScale());
-            } else {
-                v.radius = t.radiusAt(tr.localScale());
-            }
+            // Both set: the record is reused from earlier steps.
+            v.half = v.box ? t.halfExtentsAt(tr.localScale()) : glm::vec3(0.0f);
+            v.radius = v.box ? 0.0f : t.radiusAt(tr.localScale());
         } else {
             v = collide::volumeOf(t);
         }
-        BodyMark* mark = fused ? &bodyMarks[p.bodySlot] : nullptr;
+        BodyMark* mark = fused ? &marks[p.bodySlot] : nullptr;
         const bool movedAlready = mark && mark->step == stepId;
         if (movedAlready) {
             // Another volume of the body moved it already: its poses are this one's.
-            for (std::size_t s = 0; s < stride; ++s) pose(i, s) = pose(mark->first, s);
-            v.center = pose(i, 0).center;
-            v.rotation = pose(i, 0).rotation;
+            for (std::size_t s = 0; s < stride; ++s) at(i, s) = at(mark->first, s);
+            v.center = at(i, 0).center;
+            v.rotation = at(i, 0).rotation;
         }
         if (!finite(v.center) || !finite(v.half) || !std::isfinite(v.radius)) {
             // Not moved here then: integrate() moves its body as it moves any other.
             p.hasLast = false;
-            active.pop_back();
             continue;
         }
-        pose(i, 0) = {v.center, v.rotation};
+        at(i, 0) = {v.center, v.rotation};
         if (mark && !movedAlready) {
-            Body& b = *bodies[p.bodySlot];
+            Body& b = *bs[p.bodySlot];
             Transform& tr = t.transform();
             for (std::size_t s = 1; s < stride; ++s) {
                 integrateBody(b, tr, h, true);
-                pose(i, s) = {tr.localPosition(), tr.localRotation()};
+                at(i, s) = {tr.localPosition(), tr.localRotation()};
             }
             clearForces(b);
             *mark = {stepId, static_cast<std::uint32_t>(i)};
@@ -374,41 +398,42 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
         // A sphere turning about its own centre sweeps nothing: its centre's path is sampled anyway.
         a.reach = v.box ? collide::reach(v) : 0.0f;
         a.boundsHalf = e;
-        rects[i] = {v.center.x - e.x, v.center.z - e.z, v.center.x + e.x, v.center.z + e.z};
-        Quick& q = quick[i];
+        Quick& q = quicks[i];
         q.object = &o;
         q.body = !body ? kNoSlot : p.ownBody ? p.bodySlot : body->slot == kNoSlot ? kUnknownBody : body->slot;
         q.slot = slot;
         q.stamp = p.stamp;
         q.radius = v.radius;
-        q.minY = v.center.y - e.y;
-        q.maxY = v.center.y + e.y;
+        // A moved volume's poses are complete: swept and settled while its figures are at hand.
+        // Bounds of a fixed size need only the extremes of the centres (rounding keeps their order).
+        glm::vec3 lo = v.center, hi = v.center;
         if (mark) {
-            // Its poses are complete: swept and settled while its figures are at hand. Bounds of
-            // a fixed size need only the extremes of the centres (rounding keeps their order).
-            glm::vec3 lo = v.center, hi = v.center;
             for (std::size_t s = 1; s < stride; ++s) {
-                const Pose& now = pose(i, s);
+                const Pose& now = at(i, s);
                 lo = glm::min(lo, now.center);
                 hi = glm::max(hi, now.center);
-                a.turned = a.turned || (v.box && now.rotation != pose(i, s - 1).rotation);
+                a.turned = a.turned || (v.box && now.rotation != at(i, s - 1).rotation);
             }
-            if (v.box && a.turned) {
-                a.turned = false;
-                for (std::size_t s = 1; s < stride; ++s) sweep(i, s, pose(i, s));
-            } else {
-                rects[i] = {lo.x - e.x, lo.z - e.z, hi.x + e.x, hi.z + e.z};
-                q.minY = lo.y - e.y;
-                q.maxY = hi.y + e.y;
-            }
+        }
+        if (v.box && a.turned) {
+            rs[i] = {v.center.x - e.x, v.center.z - e.z, v.center.x + e.x, v.center.z + e.z};
+            q.minY = v.center.y - e.y;
+            q.maxY = v.center.y + e.y;
+            a.turned = false;
+            for (std::size_t s = 1; s < stride; ++s) sweep(i, s, at(i, s));
+        } else {
+            rs[i] = {lo.x - e.x, lo.z - e.z, hi.x + e.x, hi.z + e.z};
+            q.minY = lo.y - e.y;
+            q.maxY = hi.y + e.y;
+        }
+        if (mark) {
             settle(i);
         } else {
             pending.push_back(static_cast<std::uint32_t>(i));
         }
+        ++n;
     }
-    poses.resize(active.size() * stride);
-    quick.resize(active.size());
-    rects.resize(active.size());
+    active.resize(n);
 }
 
 void PhysicsWorld::Impl::integrate(float h, bool last) {
@@ -453,7 +478,7 @@ void PhysicsWorld::Impl::capture(std::size_t s) {
     }
 }
 
-void PhysicsWorld::Impl::settle(std::size_t i) {
+[[gnu::always_inline]] inline void PhysicsWorld::Impl::settle(std::size_t i) {
     const Active& a = active[i];
     const Pose& last = pose(i, stride - 1);
     Quick& q = quick[i];
