@@ -95,6 +95,22 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* componentAt(std::size_t i) const { return i < components_.size() ? components_[i].get() : nullptr; }
 
+    // Cache hints for the loops over a crowd, whose objects lie all over the heap, each asked
+    // once the one before has arrived: the object itself from its tag through its component
+    // list, then the list, then its first components, which its behaviours and volumes read.
+    void prefetch() const {
+        const auto* from = reinterpret_cast<const char*>(this);
+        const auto* to = reinterpret_cast<const char*>(&components_ + 1);
+        for (const char* at = from; at < to; at += 64) __builtin_prefetch(at);
+        __builtin_prefetch(to - 1);
+    }
+    void prefetchComponentList() const { __builtin_prefetch(components_.data()); }
+    void prefetchComponents() const {
+        const std::size_t n = components_.size() < kPrefetchedComponents ? components_.size() : kPrefetchedComponents;
+        for (std::size_t i = 0; i < n; ++i) __builtin_prefetch(components_[i].get());
+    }
+    static constexpr std::size_t kPrefetchedComponents = 4;
+
     // Path from the scene root, "/a/b/c"; names are not unique, so the first match wins on lookup.
     std::string path() const;
 

@@ -327,11 +327,16 @@ void Scene::updateBehaviours() {
     const long long frame = runtime_->time.frameCount;
     const std::size_t n = behaviours_.size();
     // A crowd's behaviours and objects lie all over the heap: each is fetched some behaviours
-    // ahead, its object once it has arrived.
-    constexpr std::size_t kAhead = 8;
+    // ahead, then its object's parts, each once the one before has arrived.
+    constexpr std::size_t kAhead = 4;
+    const auto ahead = [this, n](std::size_t k, auto&& fetch) {
+        if (k < n && behaviours_[k]) fetch(behaviours_[k]->gameObject());
+    };
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n && behaviours_[i + 2 * kAhead]) __builtin_prefetch(behaviours_[i + 2 * kAhead]);
-        if (i + kAhead < n && behaviours_[i + kAhead]) __builtin_prefetch(&behaviours_[i + kAhead]->gameObject());
+        if (i + 4 * kAhead < n && behaviours_[i + 4 * kAhead]) __builtin_prefetch(behaviours_[i + 4 * kAhead]);
+        ahead(i + 3 * kAhead, [](const GameObject& o) { o.prefetch(); });
+        ahead(i + 2 * kAhead, [](const GameObject& o) { o.prefetchComponentList(); });
+        ahead(i + kAhead, [](const GameObject& o) { o.prefetchComponents(); });
         Behaviour* b = behaviours_[i];
         if (!b || b->noStep_ || !b->enabled || !b->created_ || b->createdFrame_ == frame) continue;
         if (!b->gameObject().activeInHierarchy_) continue;

@@ -49,12 +49,6 @@ constexpr std::size_t kAhead = 8;
 
 void prefetch(const void* p) { __builtin_prefetch(p); }
 
-// The parts of an object that a step reads: shown flags, then the transform.
-void prefetchObject(const GameObject& o) {
-    prefetch(&o);
-    prefetch(&o.transform());
-}
-
 bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 float turnAngle(glm::quat a, glm::quat b) {
@@ -329,7 +323,7 @@ void PhysicsWorld::Impl::gatherVolumes(float h) {
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         if (slot + 2 * kAhead < count && px[slot + 2 * kAhead].trigger) prefetch(px[slot + 2 * kAhead].trigger);
         if (slot + kAhead < count && px[slot + kAhead].trigger) {
-            prefetchObject(px[slot + kAhead].trigger->gameObject());
+            px[slot + kAhead].trigger->gameObject().prefetch();
             if (px[slot + kAhead].ownBody) {
                 // A body straddles two cache lines, and the step reads both.
                 const Body* b = px[slot + kAhead].body;
@@ -839,7 +833,21 @@ void PhysicsWorld::dispatchEvents() {
         if (slot >= w.proxies.size() || w.proxies[slot].born != born) return nullptr;
         return w.proxies[slot].trigger;
     };
-    for (const Impl::Event& e : w.delivering) {
+    // A crowd's events name objects all over the heap, and each handler reads its own object
+    // and the other's: both sides are fetched some events ahead, their objects' parts once the
+    // volumes have arrived.
+    const auto ahead = [&w](std::size_t k, auto&& fetch) {
+        if (k >= w.delivering.size()) return;
+        for (const std::uint32_t slot : {w.delivering[k].a, w.delivering[k].b})
+            if (slot < w.proxies.size() && w.proxies[slot].trigger) fetch(*w.proxies[slot].trigger);
+    };
+    const std::size_t count = w.delivering.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        ahead(k + 4 * kAhead, [](const Trigger& t) { prefetch(&t); });
+        ahead(k + 3 * kAhead, [](const Trigger& t) { t.gameObject().prefetch(); });
+        ahead(k + 2 * kAhead, [](const Trigger& t) { t.gameObject().prefetchComponentList(); });
+        ahead(k + kAhead, [](const Trigger& t) { t.gameObject().prefetchComponents(); });
+        const Impl::Event& e = w.delivering[k];
         Trigger* ta = triggerAt(e.a, e.bornA);
         Trigger* tb = triggerAt(e.b, e.bornB);
         if (!ta || !tb) continue;
