@@ -8,23 +8,9 @@ namespace engine::collide {
 
 namespace {
 
-// A rectangle takes part only when it is finite and not turned inside out (a negative radius,
-// say): its cell range must never run backwards. A NaN fails every comparison, and an infinite
-// side fails either its bound or its order.
-bool finite(const Rect& r) {
-    constexpr float m = std::numeric_limits<float>::max();
-    return (r.minX >= -m) & (r.maxX <= m) & (r.minX <= r.maxX) & (r.minZ >= -m) & (r.maxZ <= m) & (r.minZ <= r.maxZ);
-}
-
 bool covers(const Rect& outer, const Rect& inner) {
     return outer.minX <= inner.minX && outer.minZ <= inner.minZ && outer.maxX >= inner.maxX && outer.maxZ >= inner.maxZ;
 }
-
-float extent(const Rect& r) { return std::max(r.maxX - r.minX, r.maxZ - r.minZ); }
-
-// Room left between a rectangle and its row: rounding in the row of a far edge must never
-// put two touching ones more than one row apart.
-constexpr float kOneRowFill = 0.98f;
 
 // Items a scan tests whether or not its run is that long.
 constexpr std::uint32_t kScan = 1;
@@ -43,10 +29,7 @@ int GridBroadphase::Cells::columnOf(double x) const {
     return f >= static_cast<double>(columns - 1) ? columns - 1 : static_cast<int>(f);
 }
 
-namespace {
-
-// Cells of size about `wanted` over `span`, at most `cap` of them: the size actually used.
-double fit(double span, double wanted, std::size_t cap, int& count) {
+double fitCells(double span, double wanted, std::size_t cap, int& count) {
     double size = wanted, n = std::floor(span / size) + 1.0;
     const auto most = static_cast<double>(std::max<std::size_t>(cap, 1));
     if (n > most) {
@@ -57,7 +40,16 @@ double fit(double span, double wanted, std::size_t cap, int& count) {
     return size;
 }
 
-}  // namespace
+float rowHeight(std::vector<float>& extents) {
+    if (extents.empty()) return 1.0f;
+    // Never far above the median: a crowd with many walls must not put its bodies all in one row.
+    const auto mid = extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2);
+    std::nth_element(extents.begin(), mid, extents.end());
+    const auto at = static_cast<std::size_t>(GridBroadphase::kRowQuantile * static_cast<float>(extents.size() - 1));
+    const auto high = extents.begin() + static_cast<std::ptrdiff_t>(std::max(at, extents.size() / 2));
+    std::nth_element(mid, high, extents.end());
+    return std::max(std::min(*high, GridBroadphase::kMostOverMedian * *mid) * GridBroadphase::kRowOverQuantile, 1e-3f);
+}
 
 void GridBroadphase::Cells::build(std::span<const Rect> rects, std::uint32_t firstPlace) {
     first = firstPlace;
@@ -68,10 +60,10 @@ void GridBroadphase::Cells::build(std::span<const Rect> rects, std::uint32_t fir
     // get larger cells rather than a long run of empty ones to count through.
     originX = bounds.minX;
     originZ = bounds.minZ;
-    const double h = fit(static_cast<double>(bounds.maxZ) - originZ, height, kCellsPerItem * n, rows);
+    const double h = fitCells(static_cast<double>(bounds.maxZ) - originZ, height, kCellsPerItem * n, rows);
     height = static_cast<float>(h);
     inverseZ = 1.0 / h;
-    const double w = fit(static_cast<double>(bounds.maxX) - originX, h / kColumnsPerRow,
+    const double w = fitCells(static_cast<double>(bounds.maxX) - originX, h / kColumnsPerRow,
                          kCellsPerItem * n / static_cast<std::size_t>(rows), columns);
     inverseX = 1.0 / w;
 
@@ -177,21 +169,12 @@ void GridBroadphase::classify(std::span<const Rect> rects) {
     sample_.clear();
     const std::size_t every = std::max<std::size_t>(1, rects.size() / kSample);
     for (std::size_t i = 0; i < rects.size(); i += every)
-        if (finite(rects[i])) sample_.push_back(extent(rects[i]));
+        if (admissible(rects[i])) sample_.push_back(extent(rects[i]));
     if (sample_.empty()) {
         for (const Rect& r : rects)
-            if (finite(r)) sample_.push_back(extent(r));
+            if (admissible(r)) sample_.push_back(extent(r));
     }
-    float h = 1.0f;
-    if (!sample_.empty()) {
-        // Never far above the median: a crowd with many walls must not put its bodies all in one row.
-        const auto mid = sample_.begin() + static_cast<std::ptrdiff_t>(sample_.size() / 2);
-        std::nth_element(sample_.begin(), mid, sample_.end());
-        const auto at = static_cast<std::size_t>(kRowQuantile * static_cast<float>(sample_.size() - 1));
-        const auto high = sample_.begin() + static_cast<std::ptrdiff_t>(std::max(at, sample_.size() / 2));
-        std::nth_element(mid, high, sample_.end());
-        h = std::max(std::min(*high, kMostOverMedian * *mid) * kRowOverQuantile, 1e-3f);
-    }
+    const float h = rowHeight(sample_);
     const float fits = kOneRowFill * h, oversized = kMaxSpan * h;
     big_.clear();
     for (Cells* set : {&small_, &medium_}) {
@@ -220,7 +203,7 @@ void GridBroadphase::classify(std::span<const Rect> rects) {
     Gather small{small_.members.data()}, medium{medium_.members.data()};
     for (std::uint32_t i = 0; i < rects.size(); ++i) {
         const Rect& r = rects[i];
-        if (!finite(r)) continue;
+        if (!admissible(r)) continue;
         const float e = extent(r);
         if (e <= fits) {
             small.add(r, i);
@@ -272,7 +255,7 @@ void GridBroadphase::index(std::span<const Rect> rects) {
 }
 
 void GridBroadphase::query(const Rect& r, std::vector<std::uint32_t>& out) {
-    if (!finite(r)) return;
+    if (!admissible(r)) return;
     Sink found(found_);
     small_.query(r, 0, found);
     medium_.query(r, 0, found);

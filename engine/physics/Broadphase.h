@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <utility>
 #include <vector>
@@ -20,6 +22,28 @@ using IndexPair = std::pair<std::uint32_t, std::uint32_t>;
 inline bool touches(const Rect& a, const Rect& b) {
     return (a.minX <= b.maxX) & (b.minX <= a.maxX) & (a.minZ <= b.maxZ) & (b.minZ <= a.maxZ);
 }
+
+// Whether a rectangle takes part in a grid: finite and not turned inside out (a negative radius,
+// say), so that its cell range never runs backwards. A NaN fails every comparison, and an
+// infinite side fails either its bound or its order.
+inline bool admissible(const Rect& r) {
+    constexpr float m = std::numeric_limits<float>::max();
+    return (r.minX >= -m) & (r.maxX <= m) & (r.minX <= r.maxX) & (r.minZ >= -m) & (r.maxZ <= m) & (r.minZ <= r.maxZ);
+}
+
+inline float extent(const Rect& r) { return std::max(r.maxX - r.minX, r.maxZ - r.minZ); }
+
+// The row height for a crowd from a sample of its extents (reordered): above the upper quartile
+// by a little, never far above the median, and 1 for no sample at all.
+float rowHeight(std::vector<float>& extents);
+
+// Cells of size about `wanted` over `span`, at most `cap` of them: the size actually used, and
+// their number in `count`.
+double fitCells(double span, double wanted, std::size_t cap, int& count);
+
+// Room left between a rectangle and its row: rounding in the row of a far edge must never
+// put two touching ones more than one row apart.
+inline constexpr float kOneRowFill = 0.98f;
 
 // Uniform grid over x and z, rebuilt for every query. Its rows are as tall as the upper quartile
 // of the extents, not their median, so that most rectangles fit one row and meet their partners
