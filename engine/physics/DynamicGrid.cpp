@@ -6,8 +6,6 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
-#elif defined(__aarch64__)
-#include <arm_neon.h>
 #endif
 
 namespace engine::collide {
@@ -29,18 +27,6 @@ public:
 
 private:
     __m128 q_;
-};
-#elif defined(__aarch64__)
-class Probe {
-public:
-    explicit Probe(const Rect& r) : q_{r.maxX, r.maxZ, -r.minX, -r.minZ} {}
-    std::uint32_t touches(const Rect& b) const {
-        const float32x4_t flip = {1.0f, 1.0f, -1.0f, -1.0f};
-        return vminvq_u32(vcleq_f32(vmulq_f32(vld1q_f32(&b.minX), flip), q_)) >> 31;
-    }
-
-private:
-    float32x4_t q_;
 };
 #else
 class Probe {

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Broadphase.h"
+#include "engine/physics/DynamicGrid.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/PairMap.h"
 #include "engine/physics/Trigger.h"
@@ -224,13 +225,13 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> pending;  // active volumes whose poses come only from capture()
     std::vector<Hot> hot;  // by slot
     std::vector<Kept> kept;  // by slot
-    std::vector<collide::Rect> wide;  // by active volume, for the grid
     std::vector<collide::Rect> before;  // of the widened volumes as of the last step (empty if none)
     std::vector<std::uint32_t> widened;   // active volumes that left their widened bounds
     std::vector<std::uint32_t> found;
     std::vector<Change> changes;
     std::vector<Event> delivering;
-    collide::GridBroadphase grid;
+    // The widened bounds of the volumes taking part, by slot: moved only when they widen.
+    collide::DynamicGrid grid;
 
     Pose& pose(std::size_t i, std::size_t s) { return poses[i * stride + s]; }
 
@@ -551,15 +552,20 @@ void PhysicsWorld::Impl::widen() {
     const std::size_t n = active.size();
     hot.resize(proxies.size());
     kept.resize(proxies.size());
-    wide.resize(n);
     before.clear();
     widened.clear();
     const float none = std::numeric_limits<float>::quiet_NaN();
     std::uint32_t idle = 0;  // slots below it that took no part are marked so
+    // Only a slot that took part in the last step can be in the grid.
+    const auto rest = [this](std::uint32_t slot) {
+        if (hot[slot].stamp == 0) return;
+        hot[slot].stamp = 0;
+        grid.erase(slot);
+    };
     for (std::uint32_t i = 0; i < n; ++i) {
         const Quick& q = quick[i];
         // The active list runs in slot order.
-        for (; idle < q.slot; ++idle) hot[idle].stamp = 0;
+        for (; idle < q.slot; ++idle) rest(idle);
         idle = q.slot + 1;
         Hot& h = hot[q.slot];
         Kept& k = kept[q.slot];
@@ -576,6 +582,7 @@ void PhysicsWorld::Impl::widen() {
             k.wide = {r.minX - all + std::min(ahead.x, 0.0f), r.minZ - all + std::min(ahead.z, 0.0f),
                       r.maxX + all + std::max(ahead.x, 0.0f), r.maxZ + all + std::max(ahead.z, 0.0f)};
             widened.push_back(i);
+            grid.set(q.slot, k.wide);
         }
         h.end = q.end;
         h.radius = q.radius;
@@ -584,9 +591,8 @@ void PhysicsWorld::Impl::widen() {
         h.body = q.body;
         h.stamp = q.stamp;
         k.active = i;
-        wide[i] = k.wide;
     }
-    for (; idle < hot.size(); ++idle) hot[idle].stamp = 0;
+    for (; idle < hot.size(); ++idle) rest(idle);
 }
 
 void PhysicsWorld::Impl::addContact(std::uint32_t i, std::uint32_t j) {
@@ -627,17 +633,17 @@ bool PhysicsWorld::Impl::touchingSlowly(std::uint32_t i, std::uint32_t j) {
 void PhysicsWorld::Impl::updateContacts() {
     widen();
     if (!widened.empty()) {
-        grid.index(wide);
         for (const std::uint32_t i : widened) {
             found.clear();
-            grid.query(wide[i], found);
-            const collide::Rect& was = before[kept[quick[i].slot].before];
-            for (const std::uint32_t j : found) {
-                if (j == i) continue;
+            const std::uint32_t self = quick[i].slot;
+            grid.query(kept[self].wide, found);
+            const collide::Rect& was = before[kept[self].before];
+            // Everything in the grid takes part in this step.
+            for (const std::uint32_t slot : found) {
+                if (slot == self) continue;
                 // Widened bounds that met at the end of the last step have their pair already.
-                const std::uint32_t slot = quick[j].slot;
                 if (collide::touches(was, hot[slot].fresh ? before[kept[slot].before] : kept[slot].wide)) continue;
-                addContact(i, j);
+                addContact(i, kept[slot].active);
             }
         }
     }
