@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -47,6 +48,8 @@ struct Pose {
 // How far ahead the loops over volumes and bodies fetch what they will read: a crowd's objects
 // lie all over the heap, and the loops are short enough to wait on every one of them.
 constexpr std::size_t kAhead = 8;
+
+std::atomic<std::uint64_t> nextStepId{0};
 
 void prefetch(const void* p) { __builtin_prefetch(p); }
 
@@ -109,26 +112,32 @@ void clearForces(Body& b) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    struct Proxy {
+    // What every step reads and writes of a volume, by slot: one cache line, as a crowd's
+    // records are streamed through at every step.
+    struct alignas(64) Proxy {
         Trigger* trigger = nullptr;  // null: a free slot
-        std::uint32_t stamp = 0;     // renewed whenever its overlaps are dropped; 0 is never used
-        bool hasLast = false;        // took part in the last step, which left it at `last`
+        Body* body = nullptr;
+        // The step that last found it taking part: nothing can change that before the step ends.
+        std::uint64_t seen = 0;
+        Pose last;
+        std::uint32_t stamp = 0;  // renewed whenever its overlaps are dropped; 0 is never used
+        std::uint32_t bodySlot = kNoSlot;
+        bool hasLast = false;  // took part in the last step, which left it at `last`
         // What trigger->body() said, kept while it cannot change: a body on its own object
         // leaves with that object, and a root object gains one only through add(Body&).
         bool bodyKnown = false;
         bool ownBody = false;
-        Body* body = nullptr;
-        std::uint32_t bodySlot = kNoSlot;
+    };
+    static_assert(sizeof(Proxy) == 64);
+    // What only the delivery of events reads of a volume, by slot.
+    struct Listener {
+        // Its first stamp, which dropping its overlaps does not renew: while the slot holds it,
+        // the slot holds this very trigger.
+        std::uint32_t born = 0;
         // Which components of its object are behaviours, for the first `sorted` of them (at
         // most 64): components are only ever appended, so the answer holds.
         std::uint16_t sorted = 0;
         std::uint64_t behaviours = 0;
-        Pose last;
-        // The step that last found it taking part: nothing can change that before the step ends.
-        std::uint64_t seen = 0;
-        // Its first stamp, which dropping its overlaps does not renew: while the slot holds it,
-        // the slot holds this very trigger.
-        std::uint32_t born = 0;
     };
     // What the sampled pair test reads of a volume taking part in the current step, beside
     // its Quick record and its poses.
@@ -176,11 +185,6 @@ struct PhysicsWorld::Impl {
         std::uint32_t active = 0;  // its place in this step's active list
         std::uint32_t before = 0;  // where its widened bounds of the last step went, if fresh
     };
-    // Which active volume of this step moved a body with its own poses, if one did.
-    struct BodyMark {
-        std::uint64_t step = 0;
-        std::uint32_t first = 0;
-    };
     // A pair of volumes whose widened bounds met: tested every step while they do.
     struct Contact {
         std::uint64_t key;  // (lower stamp, higher stamp): sorting by it orders pairs by creation
@@ -207,6 +211,7 @@ struct PhysicsWorld::Impl {
     std::vector<Body*> bodies;  // by slot; null: a free slot
     std::vector<std::uint32_t> freeBodySlots;
     std::vector<Proxy> proxies;
+    std::vector<Listener> listeners;  // by slot, as proxies
     std::vector<std::uint32_t> freeSlots;
     std::size_t triggerCount = 0;
     std::uint32_t nextStamp = 1;
@@ -218,8 +223,7 @@ struct PhysicsWorld::Impl {
     std::vector<Active> active;
     std::vector<Pose> poses;  // (sub-steps + 1) per active volume
     std::size_t stride = 1;
-    std::vector<BodyMark> bodyMarks;  // by body slot
-    std::uint64_t stepId = 0;
+    std::uint64_t stepId = 0;  // unique among all worlds: bodies carry it
     std::vector<Quick> quick;  // by active volume, as are rects
     std::vector<collide::Rect> rects;
     std::vector<std::uint32_t> pending;  // active volumes whose poses come only from capture()
@@ -287,7 +291,7 @@ const Body* PhysicsWorld::Impl::bodyOf(Proxy& p, const GameObject& o) {
 
 void PhysicsWorld::Impl::gather(int subSteps, float h) {
     stride = static_cast<std::size_t>(subSteps) + 1;
-    ++stepId;
+    stepId = nextStepId.fetch_add(1, std::memory_order_relaxed) + 1;
     // Room for every volume; cut to those taking part at the end.
     const std::size_t count = proxies.size();
     active.resize(count);
@@ -295,7 +299,6 @@ void PhysicsWorld::Impl::gather(int subSteps, float h) {
     quick.resize(count);
     rects.resize(count);
     pending.clear();
-    bodyMarks.resize(bodies.size());
     if (stride == 2) {
         gatherVolumes<true>(h);
     } else {
@@ -317,10 +320,9 @@ void PhysicsWorld::Impl::gatherVolumes(float h) {
     Quick* const quicks = quick.data();
     collide::Rect* const rs = rects.data();
     Pose* const ps = poses.data();
-    BodyMark* const marks = bodyMarks.data();
     Body* const* const bs = bodies.data();
     std::size_t n = 0;
-    const auto at = [ps, stride](std::size_t i, std::size_t s) -> Pose& { return ps[i * stride + s]; };
+    const auto at = [&](std::size_t i, std::size_t s) -> Pose& { return ps[i * stride + s]; };
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         if (slot + 2 * kAhead < count && px[slot + 2 * kAhead].trigger) prefetch(px[slot + 2 * kAhead].trigger);
         if (slot + kAhead < count && px[slot + kAhead].trigger) {
@@ -361,11 +363,12 @@ void PhysicsWorld::Impl::gatherVolumes(float h) {
         } else {
             v = collide::volumeOf(t);
         }
-        BodyMark* mark = fused ? &marks[p.bodySlot] : nullptr;
-        const bool movedAlready = mark && mark->step == stepId;
+        // Kept on the body, which is read here anyway.
+        Body* const mark = fused ? bs[p.bodySlot] : nullptr;
+        const bool movedAlready = mark && mark->movedStep == stepId;
         if (movedAlready) {
             // Another volume of the body moved it already: its poses are this one's.
-            for (std::size_t s = 0; s < stride; ++s) at(i, s) = at(mark->first, s);
+            for (std::size_t s = 0; s < stride; ++s) at(i, s) = at(mark->movedBy, s);
             v.center = at(i, 0).center;
             v.rotation = at(i, 0).rotation;
         }
@@ -376,14 +379,15 @@ void PhysicsWorld::Impl::gatherVolumes(float h) {
         }
         at(i, 0) = {v.center, v.rotation};
         if (mark && !movedAlready) {
-            Body& b = *bs[p.bodySlot];
+            Body& b = *mark;
             Transform& tr = t.transform();
             for (std::size_t s = 1; s < stride; ++s) {
                 integrateBody(b, tr, h, true);
                 at(i, s) = {tr.localPosition(), tr.localRotation()};
             }
             clearForces(b);
-            *mark = {stepId, static_cast<std::uint32_t>(i)};
+            mark->movedStep = stepId;
+            mark->movedBy = static_cast<std::uint32_t>(i);
         }
         a.jumped = !p.hasLast || !samePose(p.last, v.center, v.rotation);
         a.turned = false;
@@ -436,7 +440,7 @@ void PhysicsWorld::Impl::integrate(float h, bool last) {
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         Body* b = bodies[slot];
         // Moved through the step with its volume already.
-        if (!b || bodyMarks[slot].step == stepId) continue;
+        if (!b || b->movedStep == stepId) continue;
         GameObject& o = b->gameObject();
         if (o.activeInHierarchy()) integrateBody(*b, o.transform(), h, !o.parent());
         if (last) clearForces(*b);
@@ -695,13 +699,13 @@ void PhysicsWorld::Impl::queueEvents() {
     // In the order of the pairs' creation, as a replay must see them.
     std::sort(changes.begin(), changes.end(), [](const Change& x, const Change& y) { return x.key < y.key; });
     for (const Change& c : changes) {
-        events.push_back({c.a, c.b, proxies[c.a].born, proxies[c.b].born, static_cast<std::uint32_t>(c.key >> 32),
+        events.push_back({c.a, c.b, listeners[c.a].born, listeners[c.b].born, static_cast<std::uint32_t>(c.key >> 32),
                           static_cast<std::uint32_t>(c.key), c.enter});
     }
 }
 
 std::uint64_t PhysicsWorld::Impl::behavioursOf(std::uint32_t slot, const GameObject& o) {
-    Proxy& p = proxies[slot];
+    Listener& p = listeners[slot];
     const std::size_t n = std::min<std::size_t>(o.components().size(), 64);
     for (; p.sorted < n; ++p.sorted)
         if (dynamic_cast<Behaviour*>(o.componentAt(p.sorted))) p.behaviours |= std::uint64_t{1} << p.sorted;
@@ -778,11 +782,13 @@ void PhysicsWorld::add(Trigger& t) {
     } else {
         slot = static_cast<std::uint32_t>(impl_->proxies.size());
         impl_->proxies.emplace_back();
+        impl_->listeners.emplace_back();
     }
     impl_->proxies[slot] = {};
     impl_->proxies[slot].trigger = &t;
     impl_->proxies[slot].stamp = impl_->nextStamp++;
-    impl_->proxies[slot].born = impl_->proxies[slot].stamp;
+    impl_->listeners[slot] = {};
+    impl_->listeners[slot].born = impl_->proxies[slot].stamp;
     t.proxy = slot;
     ++impl_->triggerCount;
 }
@@ -791,6 +797,7 @@ void PhysicsWorld::remove(Trigger& t) {
     if (t.proxy >= impl_->proxies.size() || impl_->proxies[t.proxy].trigger != &t) return;
     // Pairs naming the freed slot no longer match its stamp and leave the set silently.
     impl_->proxies[t.proxy] = {};
+    impl_->listeners[t.proxy] = {};
     impl_->freeSlots.push_back(t.proxy);
     t.proxy = kNoSlot;
     --impl_->triggerCount;
@@ -836,7 +843,7 @@ void PhysicsWorld::dispatchEvents() {
     // A volume leaves its slot when its object dies: a slot that still holds the volume first
     // stamped so is the one queued.
     auto triggerAt = [&w](std::uint32_t slot, std::uint32_t born) -> Trigger* {
-        if (slot >= w.proxies.size() || w.proxies[slot].born != born) return nullptr;
+        if (slot >= w.proxies.size() || w.listeners[slot].born != born) return nullptr;
         return w.proxies[slot].trigger;
     };
     // A crowd's events name objects all over the heap, and each handler reads its own object
