@@ -243,13 +243,13 @@ void DynamicGrid::refit() {
     const std::size_t n = gathered_.size();
 
     sample_.clear();
-    const std::size_t every = std::max<std::size_t>(1, n / GridBroadphase::kSample);
+    const std::size_t every = std::max<std::size_t>(1, n / kSample);
     for (std::size_t k = 0; k < n; k += every) sample_.push_back(extent(gathered_[k].rect));
     // Finite even for a crowd of absurd extents, so that the cells stay finite too.
     const float h = std::min(rowHeight(sample_), std::numeric_limits<float>::max());
     height_ = h;
     fits_ = kOneRowFill * h * kSmallOverRow;
-    oversized_ = GridBroadphase::kMaxSpan * h;
+    oversized_ = kMaxSpan * h;
 
     cornersX_.clear();
     cornersZ_.clear();
@@ -275,7 +275,7 @@ void DynamicGrid::refit() {
             ++axis;
         }
     }
-    const std::size_t cap = GridBroadphase::kCellsPerItem * std::max<std::size_t>(n, kSlack);
+    const std::size_t cap = kCellsPerItem * std::max<std::size_t>(n, kSlack);
     small_.shape(lo[0], lo[1], hi[0], hi[1], h, cap, fits_);
     // Just tall enough for the largest of the rest, with the same room as the first grid.
     const float hm = std::min(std::max(h, tallest * (1.0f / kOneRowFill) * 1.001f), std::numeric_limits<float>::max());

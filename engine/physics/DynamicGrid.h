@@ -8,9 +8,9 @@
 namespace engine::collide {
 
 // Rectangles kept by id between steps, each filed in a cell by its lower-left corner, so that a
-// step pays only for those that changed. Sized like GridBroadphase: rows at the upper quartile of
-// the extents, the taller ones in a second, coarser grid, the oversized ones (arena walls) in a
-// list. It fits itself again only once enough has changed that the fit is stale, never more
+// step pays only for those that changed. Rows sized by rowHeight() (the upper quartile of the
+// extents), the taller ones in a second, coarser grid, the oversized ones (arena walls) in a
+// list; a query reaches left and down by the widest and tallest member. It fits itself again only once enough has changed that the fit is stale, never more
 // often than once per quarter of its population's worth of calls.
 class DynamicGrid {
 public:
@@ -31,7 +31,7 @@ public:
     std::uint64_t fitCount() const { return fitCount_; }
     float cellSize() const { return static_cast<float>(height_ * kCellOverRow); }
 
-    // Square cells a little smaller than GridBroadphase's rows: a query reaches back by the
+    // Square cells a little smaller than a row: a query reaches back by the
     // widest member anyway, and smaller cells waste less of the scan on rounding, until there
     // are too many cells to step through.
     static constexpr double kCellOverRow = 0.75;

@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Broadphase.h"
+#include "engine/physics/DynamicGrid.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/PairMap.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -703,29 +704,6 @@ TEST(PairMapTest, AgreesWithAStandardMapThroughManyInsertsAndErases) {
     }
 }
 
-TEST(BroadphaseTest, InsideOutAndAbsurdRectanglesTakeNoPartAndBreakNothing) {
-    using engine::collide::Rect;
-    const float big = 3e38f;
-    const std::vector<Rect> rects = {
-        {0, 0, 1, 1},
-        {0.5f, 0.5f, 1.5f, 1.5f},
-        {2, 2, -2, -2},            // inside out, as a negative radius makes it
-        {-big, -big, big, big},    // finite, but its size is not
-        {big, big, big, big},
-        {std::nanf(""), 0, 1, 1},
-    };
-    engine::collide::GridBroadphase grid;
-    std::vector<engine::collide::IndexPair> pairs;
-    grid.findPairs(rects, pairs);
-    for (auto [a, b] : pairs) {
-        EXPECT_NE(a, 2u);
-        EXPECT_NE(b, 2u);
-        EXPECT_NE(a, 5u);
-        EXPECT_NE(b, 5u);
-    }
-    EXPECT_NE(std::find(pairs.begin(), pairs.end(), engine::collide::IndexPair{0, 1}), pairs.end());
-}
-
 TEST_F(PhysicsTest, ACopyOfALiveBoxMadeFarAwayPairsLikeItsOriginal) {
     Ref<GameObject> gate;
     build([&](Scene& s) { gate = &box(s, "gate", {0, 0, 0}, {4, 1, 20}, {0, 0, 0}, false); });
@@ -744,7 +722,7 @@ TEST_F(PhysicsTest, ACopyOfALiveBoxMadeFarAwayPairsLikeItsOriginal) {
 
 namespace {
 
-using engine::collide::IndexPair;
+using IndexPair = std::pair<std::uint32_t, std::uint32_t>;
 using engine::collide::Rect;
 
 struct RectScene {
@@ -852,63 +830,28 @@ std::vector<IndexPair> everyPair(const std::vector<Rect>& rects) {
 
 }  // namespace
 
-TEST(BroadphaseTest, FindsEachOverlappingPairOnceInEveryKindOfCrowd) {
-    engine::collide::GridBroadphase reused;
+TEST(BroadphaseTest, TheGridFindsEachRectangleTouchingAQueryOnceInEveryKindOfCrowd) {
+    // One grid for every crowd, cleared between them, so that what a larger one left behind
+    // is tried too.
+    engine::collide::DynamicGrid grid;
     for (const RectScene& s : rectScenes()) {
-        std::vector<IndexPair> pairs;
-        reused.findPairs(s.rects, pairs);
-        const std::size_t reported = pairs.size();
-        std::sort(pairs.begin(), pairs.end());
-        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-        EXPECT_EQ(pairs.size(), reported) << s.name << ": a pair reported twice";
-        EXPECT_EQ(pairs, everyPair(s.rects)) << s.name;
-        // order() lists each rectangle taking part once.
-        std::vector<std::uint32_t> listed(reused.order().begin(), reused.order().end());
-        std::sort(listed.begin(), listed.end());
-        std::vector<std::uint32_t> taking;
-        for (std::uint32_t i = 0; i < s.rects.size(); ++i)
-            if (takesPart(s.rects[i])) taking.push_back(i);
-        EXPECT_EQ(listed, taking) << s.name;
-    }
-}
-
-TEST(BroadphaseTest, AQueryOfTheIndexFindsEachRectangleTouchingItOnce) {
-    engine::collide::GridBroadphase grid;
-    for (const RectScene& s : rectScenes()) {
-        grid.index(s.rects);
+        grid.clear();
+        for (std::uint32_t i = 0; i < s.rects.size(); ++i) grid.set(i, s.rects[i]);
         const std::vector<IndexPair> pairs = everyPair(s.rects);
-        // Every tenth rectangle asks, the oversized and the inside-out ones among them.
-        for (std::uint32_t i = 0; i < s.rects.size(); i += 10) {
+        std::vector<std::vector<std::uint32_t>> expected(s.rects.size());
+        for (std::uint32_t i = 0; i < s.rects.size(); ++i)
+            if (takesPart(s.rects[i])) expected[i].push_back(i);
+        for (const auto& [a, b] : pairs) {
+            expected[a].push_back(b);
+            expected[b].push_back(a);
+        }
+        // The oversized and the inside-out ones ask too.
+        for (std::uint32_t i = 0; i < s.rects.size(); ++i) {
             std::vector<std::uint32_t> found;
             grid.query(s.rects[i], found);
             std::sort(found.begin(), found.end());
-            std::vector<std::uint32_t> expected;
-            if (takesPart(s.rects[i])) expected.push_back(i);
-            for (const auto& [a, b] : pairs) {
-                if (a == i) expected.push_back(b);
-                if (b == i) expected.push_back(a);
-            }
-            std::sort(expected.begin(), expected.end());
-            ASSERT_EQ(found, expected) << s.name << ", rectangle " << i;
+            std::sort(expected[i].begin(), expected[i].end());
+            ASSERT_EQ(found, expected[i]) << s.name << ", rectangle " << i;
         }
-    }
-}
-
-TEST(BroadphaseTest, SameInputGivesTheSamePairsInTheSameOrderWhateverCameBefore) {
-    const std::vector<RectScene> scenes = rectScenes();
-    engine::collide::GridBroadphase reused;
-    // Larger crowds first, so that the reused grid keeps what they left behind.
-    for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
-        std::vector<IndexPair> ignored;
-        reused.findPairs(it->rects, ignored);
-    }
-    for (const RectScene& s : scenes) {
-        engine::collide::GridBroadphase fresh;
-        const auto near = fresh.findNearPairs(s.rects);
-        const std::vector<IndexPair> freshPairs(near.begin(), near.end());
-        const std::vector<std::uint32_t> freshOrder(fresh.order().begin(), fresh.order().end());
-        const auto again = reused.findNearPairs(s.rects);
-        EXPECT_EQ(std::vector<IndexPair>(again.begin(), again.end()), freshPairs) << s.name;
-        EXPECT_EQ(std::vector<std::uint32_t>(reused.order().begin(), reused.order().end()), freshOrder) << s.name;
     }
 }
