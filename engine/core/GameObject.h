@@ -104,6 +104,13 @@ public:
         for (const char* at = from; at < to; at += 64) __builtin_prefetch(at);
         __builtin_prefetch(to - 1);
     }
+    // What a physics step reads: the shown flags, the transform and the family.
+    void prefetchPose() const {
+        const auto* from = reinterpret_cast<const char*>(&activeSelf_);
+        const auto* to = reinterpret_cast<const char*>(&children_ + 1);
+        for (const char* at = from; at < to; at += 64) __builtin_prefetch(at);
+        __builtin_prefetch(to - 1);
+    }
     void prefetchComponentList() const { __builtin_prefetch(components_.data()); }
     void prefetchComponents() const {
         const std::size_t n = components_.size() < kPrefetchedComponents ? components_.size() : kPrefetchedComponents;

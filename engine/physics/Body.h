@@ -42,9 +42,7 @@ public:
     glm::vec3 force{0.0f};
     glm::vec3 torque{0.0f};
     std::uint32_t slot = 0xFFFFFFFFu;  // place in the world's body list
-    // The step that moved it with the poses of one of its volumes, and that volume's place in
-    // the step: steps are numbered across all worlds, 0 is never one.
-    std::uint64_t movedStep = 0;
+    // Which volume's poses moved it through the current step, when one did.
     std::uint32_t movedBy = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -48,8 +47,6 @@ struct Pose {
 // How far ahead the loops over volumes and bodies fetch what they will read: a crowd's objects
 // lie all over the heap, and the loops are short enough to wait on every one of them.
 constexpr std::size_t kAhead = 8;
-
-std::atomic<std::uint64_t> nextStepId{0};
 
 void prefetch(const void* p) { __builtin_prefetch(p); }
 
@@ -223,7 +220,11 @@ struct PhysicsWorld::Impl {
     std::vector<Active> active;
     std::vector<Pose> poses;  // (sub-steps + 1) per active volume
     std::size_t stride = 1;
-    std::uint64_t stepId = 0;  // unique among all worlds: bodies carry it
+    std::uint64_t stepId = 0;
+    // A bit by body slot: moved through this step with the poses of one of its volumes (the
+    // body keeps which). Apart from the bodies, so that the loop over the others stays in cache.
+    std::vector<std::uint64_t> moved;
+    bool movedThisStep(std::uint32_t bodySlot) const { return (moved[bodySlot >> 6] >> (bodySlot & 63)) & 1u; }
     std::vector<Quick> quick;  // by active volume, as are rects
     std::vector<collide::Rect> rects;
     std::vector<std::uint32_t> pending;  // active volumes whose poses come only from capture()
@@ -291,9 +292,10 @@ const Body* PhysicsWorld::Impl::bodyOf(Proxy& p, const GameObject& o) {
 
 void PhysicsWorld::Impl::gather(int subSteps, float h) {
     stride = static_cast<std::size_t>(subSteps) + 1;
-    stepId = nextStepId.fetch_add(1, std::memory_order_relaxed) + 1;
+    ++stepId;
     // Room for every volume; cut to those taking part at the end.
     const std::size_t count = proxies.size();
+    moved.assign((bodies.size() + 63) / 64, 0);
     active.resize(count);
     poses.resize(count * stride);
     quick.resize(count);
@@ -326,7 +328,7 @@ void PhysicsWorld::Impl::gatherVolumes(float h) {
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         if (slot + 2 * kAhead < count && px[slot + 2 * kAhead].trigger) prefetch(px[slot + 2 * kAhead].trigger);
         if (slot + kAhead < count && px[slot + kAhead].trigger) {
-            px[slot + kAhead].trigger->gameObject().prefetch();
+            px[slot + kAhead].trigger->gameObject().prefetchPose();
             if (px[slot + kAhead].ownBody) {
                 // A body straddles two cache lines, and the step reads both.
                 const Body* b = px[slot + kAhead].body;
@@ -363,9 +365,8 @@ void PhysicsWorld::Impl::gatherVolumes(float h) {
         } else {
             v = collide::volumeOf(t);
         }
-        // Kept on the body, which is read here anyway.
         Body* const mark = fused ? bs[p.bodySlot] : nullptr;
-        const bool movedAlready = mark && mark->movedStep == stepId;
+        const bool movedAlready = mark && movedThisStep(p.bodySlot);
         if (movedAlready) {
             // Another volume of the body moved it already: its poses are this one's.
             for (std::size_t s = 0; s < stride; ++s) at(i, s) = at(mark->movedBy, s);
@@ -386,7 +387,7 @@ void PhysicsWorld::Impl::gatherVolumes(float h) {
                 at(i, s) = {tr.localPosition(), tr.localRotation()};
             }
             clearForces(b);
-            mark->movedStep = stepId;
+            moved[p.bodySlot >> 6] |= std::uint64_t{1} << (p.bodySlot & 63);
             mark->movedBy = static_cast<std::uint32_t>(i);
         }
         a.jumped = !p.hasLast || !samePose(p.last, v.center, v.rotation);
@@ -440,7 +441,7 @@ void PhysicsWorld::Impl::integrate(float h, bool last) {
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         Body* b = bodies[slot];
         // Moved through the step with its volume already.
-        if (!b || b->movedStep == stepId) continue;
+        if (!b || movedThisStep(slot)) continue;
         GameObject& o = b->gameObject();
         if (o.activeInHierarchy()) integrateBody(*b, o.transform(), h, !o.parent());
         if (last) clearForces(*b);
