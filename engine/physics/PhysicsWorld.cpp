@@ -714,31 +714,34 @@ std::uint64_t PhysicsWorld::Impl::behavioursOf(std::uint32_t slot, const GameObj
 }
 
 void PhysicsWorld::Impl::deliver(Trigger& self, std::uint32_t stamp, Trigger& other, bool enter) {
+    // Whether the rest may still hear: a handler may hide this side or switch its volume off.
+    // Only a handler can, so this is asked after each one (and before the first).
+    const auto hearing = [&] { return self.proxy != kNoSlot && live(self.proxy, stamp); };
+    const auto call = [&](Behaviour& b) {
+        if (enter) {
+            b.onTriggerEnter(other);
+        } else {
+            b.onTriggerExit(other);
+        }
+        return hearing();
+    };
+    // Components added by a handler hear from the next event on.
     auto tell = [&](GameObject& o, bool own) {
         const std::size_t n = o.components().size();
-        const std::uint64_t known = own ? behavioursOf(self.proxy, o) : 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = nullptr;
-            if (own && i < 64) {
-                if ((known >> i) & 1u) b = static_cast<Behaviour*>(o.componentAt(i));
-            } else {
-                b = dynamic_cast<Behaviour*>(o.componentAt(i));
-            }
-            if (!b) continue;
-            if (enter) {
-                b->onTriggerEnter(other);
-            } else {
-                b->onTriggerExit(other);
-            }
-            // A handler may hide this side or switch its volume off; then the rest hear nothing.
-            // Only a handler can, so this is asked after each one (and by the caller before).
-            if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
+        std::size_t i = 0;
+        if (own) {
+            // Its own object's first 64 are known: only the behaviours among them are visited.
+            for (std::uint64_t known = behavioursOf(self.proxy, o); known != 0; known &= known - 1)
+                if (!call(*static_cast<Behaviour*>(o.componentAt(static_cast<std::size_t>(std::countr_zero(known)))))) return;
+            i = std::min<std::size_t>(n, 64);
         }
+        for (; i < n; ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(o.componentAt(i)); b && !call(*b)) return;
     };
-    if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
+    if (!hearing()) return;
     GameObject& own = self.gameObject();
     tell(own, true);
-    if (self.proxy == kNoSlot || !live(self.proxy, stamp)) return;
+    if (!hearing()) return;
     // Asked now: the handlers just told may have moved this side under another parent.
     const Body* body = bodyOf(proxies[self.proxy], own);
     if (body && &body->gameObject() != &own) tell(body->gameObject(), false);

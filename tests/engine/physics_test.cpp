@@ -196,6 +196,28 @@ TEST_F(PhysicsTest, ContactsReachADestroyRequestedSideButNotAHiddenOne) {
     }
 }
 
+TEST_F(PhysicsTest, AHandlerThatSwitchesItsOwnVolumeOffSilencesTheBehavioursAfterIt) {
+    // Behaviours of the rock, in order: a listener, a stepper (deaf), and a second listener.
+    for (const bool switchOff : {false, true}) {
+        SceneFixture local;
+        journal.clear();
+        local.load("t", [&](Scene& s) {
+            GameObject& rock = sphere(s, "rock", {0, 0, 0}, 1.0f, false);
+            rock.addComponent<Stepper>();
+            rock.addComponent<Listener>();
+            if (switchOff) rock.getComponent<Listener>()->whenEntered = [](Listener& l, Trigger&) {
+                l.gameObject().getComponent<Trigger>()->setEnabled(false);
+            };
+            sphere(s, "ship", {0.5f, 0, 0}, 0.5f, true);
+        });
+        local.step();
+        // The ship's own volume is still on: it hears either way.
+        const std::vector<std::string> expected = switchOff ? std::vector<std::string>{"rock+ship", "ship+rock"}
+                                                            : std::vector<std::string>{"rock+ship", "rock+ship", "ship+rock"};
+        EXPECT_EQ(journal, expected) << (switchOff ? "switched off" : "left on");
+    }
+}
+
 TEST_F(PhysicsTest, WhichVolumesPair) {
     struct Case {
         const char* name;
