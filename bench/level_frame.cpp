@@ -12,7 +12,8 @@
 // The level's own arena keeps its waves, its fighter and its planet: the fighter's guns thin out
 // whatever crowd they reach, so a crowd kept there would be thinner than in the copies, and the
 // growth figure must compare the same density. One arena's crowd at 3,000 and 10,000 is timed
-// beside it for the record, where the overlapping pairs grow with the square of the count.
+// beside it for the record, where the overlapping pairs grow with the square of the count, and
+// 1,000 spread over ten arenas, to show what the density of the crowd costs.
 //
 // The hold, outside the timed frame: the fighter's own volume is switched off so that nothing
 // can kill it (pick-ups pass through it too), the home planet is given hit points it cannot
@@ -62,6 +63,7 @@ constexpr int kFullWeaponLevel = 10;
 constexpr float kMinX = -22.0f, kMaxX = 22.0f, kMinZ = -22.0f, kMaxZ = 50.0f;
 // The crowd whose density larger ones keep, one arena per kArenaCrowd.
 constexpr int kArenaCrowd = 1000;
+constexpr int kSparseCrowd = 100;
 // The copied arenas' spacing across the screen: wider than an arena, so that none touch.
 constexpr float kArenaSpacing = 60.0f;
 // What makes an arena: the sensors that bound, sweep and steer the crowd.
@@ -75,7 +77,7 @@ struct Stats {
     double median = 0, p99 = 0;  // seconds
     engine::Application::FrameParts parts;  // summed over the timed frames
     double total = 0;
-    bool spread = true;
+    int perArena = 0;  // live objects per copy of the arena; 0: all in one
     int arenas = 1;  // the hostiles are shared among
     double live = 0;          // live objects with a body, the mean after the timed frames
     std::size_t objects = 0;  // everything live at the end, the level's own scenery included
@@ -94,10 +96,10 @@ double quantile(std::vector<double> v, double q) {
 
 class Level {
 public:
-    // spread: whether a crowd beyond kArenaCrowd gets more arenas than one.
-    Level(int live, bool spread, const fs::path& dir)
+    // perArena: the crowd each copy of the arena gets; 0 puts it all in one.
+    Level(int live, int perArena, const fs::path& dir)
         : n_(live),
-          arenas_(spread ? std::max(1, (live + kArenaCrowd - 1) / kArenaCrowd) : 1),
+          arenas_(perArena > 0 ? std::max(1, (live + perArena - 1) / perArena) : 1),
           store_(dir / ("level_frame-" + std::to_string(::getpid()) + ".db")) {
         fs::remove(store_);
         engine::RunOptions o;
@@ -205,8 +207,8 @@ private:
     long long spawned_ = 0;
 };
 
-Stats measure(int n, bool spread, int frames, const fs::path& dir) {
-    Level level(n, spread, dir);
+Stats measure(int n, int perArena, int frames, const fs::path& dir) {
+    Level level(n, perArena, dir);
     level.warmUp();
     const long long before = level.spawned();
     std::vector<double> times;
@@ -226,7 +228,7 @@ Stats measure(int n, bool spread, int frames, const fs::path& dir) {
     }
     s.live /= frames;
     s.n = n;
-    s.spread = spread;
+    s.perArena = perArena;
     s.arenas = level.arenas();
     s.frames = frames;
     s.median = quantile(times, 0.5);
@@ -264,19 +266,21 @@ int main(int argc, char** argv) {
         }
     }
     if (profile > 0) {
-        const Stats s = measure(profile, true, 300, dir);
+        const Stats s = measure(profile, kArenaCrowd, 300, dir);
         std::printf("level %s, %d live objects: median %.4f ms over %d frames, held: %s; %.0f live, %zu hostiles, %zu overlaps\n",
                     kLevel, profile, s.median * 1e3, s.frames, s.held ? "yes" : "no", s.live, s.hostiles, s.overlaps);
         return s.held ? 0 : 1;
     }
     struct Plan {
         int n;
-        bool spread;
+        int perArena;
         int frames;
     };
-    std::vector<Plan> plans{{300, true, 1200},    {1000, true, 1200},  {3000, true, 600},
-                            {10000, true, 300},   {3000, false, 300},  {10000, false, 120}};
-    if (smoke) plans = {{50, true, 20}};
+    // Beside the goal's crowds: 1,000 at a tenth of their density, ten arenas of 100, still some
+    // ten times the busiest level, where a hostile overlaps a few others instead of some thirty.
+    std::vector<Plan> plans{{300, kArenaCrowd, 1200}, {1000, kArenaCrowd, 1200}, {3000, kArenaCrowd, 600},
+                            {10000, kArenaCrowd, 300}, {1000, kSparseCrowd, 1200}, {3000, 0, 300}, {10000, 0, 120}};
+    if (smoke) plans = {{50, kArenaCrowd, 20}};
 
     std::printf("level %s, 1/60 s frames; live objects: those with a body (each has behaviours and a trigger);\n"
                 "hostiles spread over x %.0f..%.0f, z %.0f..%.0f of copies of its arena, one per %d live objects\n",
@@ -287,11 +291,12 @@ int main(int argc, char** argv) {
     std::vector<Stats> results;
     bool allHeld = true;
     for (const Plan& p : plans) {
-        const Stats s = measure(p.n, p.spread, p.frames, dir);
+        const Stats s = measure(p.n, p.perArena, p.frames, dir);
         const auto pct = [&](double part) { return 100.0 * part / s.total; };
         std::printf("%8s %8s %8s %7d %11.4f %11.4f %14.4f %8zu %9s %9s %8zu %11.0f %5s   %.1f / %.1f / %.1f / %.1f / %.1f %%\n",
                     grouped(s.n).c_str(), grouped(std::llround(s.live)).c_str(),
-                    (std::to_string(s.arenas) + (s.spread ? "" : "*")).c_str(), s.frames, s.median * 1e3, s.p99 * 1e3,
+                    (std::to_string(s.arenas) + (s.perArena == 0 ? "*" : s.perArena == kArenaCrowd ? "" : "+")).c_str(),
+                    s.frames, s.median * 1e3, s.p99 * 1e3,
                     s.median / s.live * 1e6, s.hostiles,
                     grouped(static_cast<long long>(s.objects)).c_str(), grouped(static_cast<long long>(s.overlaps)).c_str(),
                     s.bullets, static_cast<double>(s.kills) / (s.frames * kDt), s.held ? "yes" : "NO", pct(s.parts.physics),
@@ -301,11 +306,14 @@ int main(int argc, char** argv) {
         allHeld = allHeld && s.held;
         results.push_back(s);
     }
-    if (!smoke) std::printf("*: all in the one arena, for the record; the pairs grow with the square of the crowd\n");
+    if (!smoke) {
+        std::printf("+: %d per arena, for the record: the same count at a tenth of the density\n", kSparseCrowd);
+        std::printf("*: all in the one arena, for the record; the pairs grow with the square of the crowd\n");
+    }
     if (!allHeld) std::printf("the hold broke: the level ended or left its waves\n");
     const auto at = [&](int n) -> const Stats* {
         for (const Stats& s : results)
-            if (s.n == n && s.spread) return &s;
+            if (s.n == n && s.perArena == kArenaCrowd) return &s;
         return nullptr;
     };
     if (const Stats* s = at(1000)) {
@@ -320,6 +328,13 @@ int main(int argc, char** argv) {
     if (const Stats* s = at(1000)) {
         row("whole frame, 1,000 live objects: physics share (step and contact events)",
             fmt("%.0f", 100.0 * s->parts.physics / s->total) + " %", "-", "-");
+    }
+    for (const Stats& s : results) {
+        if (s.n != 1000 || s.perArena != kSparseCrowd) continue;
+        row("whole frame, 1,000 live objects at " + grouped(kSparseCrowd) + " per arena: median (p99)",
+            fmt("%.3f", s.median * 1e3) + " (" + fmt("%.3f", s.p99 * 1e3) + ") ms, " + grouped(static_cast<long long>(s.overlaps)) +
+                " overlaps",
+            "-", "-");
     }
     const Stats* small = at(1000);
     const Stats* big = at(10000);
