@@ -247,6 +247,7 @@ Stats measure(int n, int perArena, int frames, const fs::path& dir) {
 int main(int argc, char** argv) {
     bool smoke = false;
     int profile = 0;
+    int perArena = kArenaCrowd;
     fs::path dir = fs::temp_directory_path();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -254,19 +255,22 @@ int main(int argc, char** argv) {
             smoke = true;
         } else if (arg.rfind("--profile=", 0) == 0) {
             profile = std::stoi(arg.substr(10));
+        } else if (arg.rfind("--per-arena=", 0) == 0) {
+            perArena = std::stoi(arg.substr(12));
         } else if (arg.rfind("--dir=", 0) == 0) {
             dir = arg.substr(6);
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--smoke | --profile=N] [--dir=PATH]\n"
+                         "usage: %s [--smoke | --profile=N [--per-arena=K]] [--dir=PATH]\n"
                          "  --profile=N  level %s held at N live objects for 300 frames, for a profiler\n"
+                         "  --per-arena=K  K of them per copy of the arena (default %d)\n"
                          "  --dir=PATH   where the run's store file goes (default: the temporary directory)\n",
-                         argv[0], kLevel);
+                         argv[0], kLevel, kArenaCrowd);
             return 2;
         }
     }
     if (profile > 0) {
-        const Stats s = measure(profile, kArenaCrowd, 300, dir);
+        const Stats s = measure(profile, perArena, 300, dir);
         std::printf("level %s, %d live objects: median %.4f ms over %d frames, held: %s; %.0f live, %zu hostiles, %zu overlaps\n",
                     kLevel, profile, s.median * 1e3, s.frames, s.held ? "yes" : "no", s.live, s.hostiles, s.overlaps);
         return s.held ? 0 : 1;
