@@ -35,7 +35,8 @@ Volume volumeOf(const Trigger& t);
 // Touching counts as overlapping.
 bool overlaps(const Volume& a, const Volume& b);
 // A sphere given by its centre and radius against a box; inline for the pair loop's sensors.
-inline bool sphereTouchesBox(glm::vec3 center, float radius, const Volume& box) {
+// Inline everywhere: the pair loop asks it of every volume in the arena sensors at every step.
+[[gnu::always_inline]] inline bool sphereTouchesBox(glm::vec3 center, float radius, const Volume& box) {
     // Most boxes (arena sensors) are not turned: turning by the identity changes nothing.
     const glm::vec3 offset = center - box.center;
     const glm::quat& q = box.rotation;

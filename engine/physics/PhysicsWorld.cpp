@@ -545,7 +545,7 @@ namespace {
 
 // A simply moving sphere and a box that stood still: touched() would take the one sample at the
 // end pose unless the sphere moved farther than its spacing. Empty: ask touched().
-std::optional<bool> touchedStill(const PhysicsWorld::Impl::Quick& sphere, const PhysicsWorld::Impl::Active& box) {
+[[gnu::always_inline]] inline std::optional<bool> touchedStill(const PhysicsWorld::Impl::Quick& sphere, const PhysicsWorld::Impl::Active& box) {
     const float spacing = std::max(kMinSpacing, 0.5f * (sphere.radius + box.thinnest));
     if (glm::dot(sphere.moved, sphere.moved) > spacing * spacing) return std::nullopt;
     return collide::sphereTouchesBox(sphere.end, sphere.radius, box.shape);
