@@ -47,6 +47,9 @@ struct Pose {
 // How far ahead the loops over volumes and bodies fetch what they will read: a crowd's objects
 // lie all over the heap, and the loops are short enough to wait on every one of them.
 constexpr std::size_t kAhead = 8;
+// What a core's own caches hold of records read in no useful order, with room for the rest of
+// a step's data.
+constexpr std::size_t kCacheResident = 256 * 1024;
 
 void prefetch(const void* p) { __builtin_prefetch(p); }
 
@@ -273,6 +276,11 @@ struct PhysicsWorld::Impl {
     // Whether a pair touches when it is not two simply moving spheres that one sample settles.
     bool touchingSlowly(std::uint32_t i, std::uint32_t j);
     void updateContacts();
+    // Tests every kept pair, drops those whose widened bounds parted and lists the changes.
+    // Fetch: the records by slot outgrow the core's own cache, so each pair's are asked for
+    // some pairs ahead; a small crowd's stay in it and pay nothing for that.
+    template <bool Fetch>
+    void testPairs();
     void queueEvents();
     bool touched(std::size_t i, std::size_t j);
     void deliver(Trigger& self, std::uint32_t stamp, Trigger& other, bool enter);
@@ -653,18 +661,32 @@ void PhysicsWorld::Impl::updateContacts() {
         }
     }
     changes.clear();
-    for (std::size_t k = 0; k < contacts.size();) {
-        if (k + kAhead < contacts.size()) {
-            prefetch(&hot[contacts[k + kAhead].a]);
-            prefetch(&hot[contacts[k + kAhead].b]);
+    if (hot.size() * sizeof(Hot) > kCacheResident) {
+        testPairs<true>();
+    } else {
+        testPairs<false>();
+    }
+}
+
+template <bool Fetch>
+void PhysicsWorld::Impl::testPairs() {
+    // Plain pointers and a count of its own, as in gather(): the list only shrinks here.
+    Contact* const cs = contacts.data();
+    const Hot* const hs = hot.data();
+    const Kept* const ks = kept.data();
+    std::size_t count = contacts.size();
+    for (std::size_t k = 0; k < count;) {
+        if (Fetch && k + kAhead < count) {
+            prefetch(&hs[cs[k + kAhead].a]);
+            prefetch(&hs[cs[k + kAhead].b]);
         }
-        Contact& c = contacts[k];
-        const Hot& x = hot[c.a];
-        const Hot& y = hot[c.b];
+        Contact& c = cs[k];
+        const Hot& x = hs[c.a];
+        const Hot& y = hs[c.b];
         // A stamp of 0 never matches: that side took no part.
         const bool bothActive = x.stamp == static_cast<std::uint32_t>(c.key >> 32) && y.stamp == static_cast<std::uint32_t>(c.key);
         // Widened bounds that both stood still met when the pair was made, and still do.
-        const bool keep = bothActive && ((!x.fresh && !y.fresh) || collide::touches(kept[c.a].wide, kept[c.b].wide));
+        const bool keep = bothActive && ((!x.fresh && !y.fresh) || collide::touches(ks[c.a].wide, ks[c.b].wide));
         bool now = false;
         // Two volumes without a body, or carried by one, never touch.
         if (keep && (x.body != y.body || x.body == kUnknownBody)) {
@@ -675,7 +697,7 @@ void PhysicsWorld::Impl::updateContacts() {
             if (x.room + y.room >= 0.0f) {
                 now = glm::dot(d, d) <= radii * radii;
             } else {
-                now = touchingSlowly(kept[c.a].active, kept[c.b].active);
+                now = touchingSlowly(ks[c.a].active, ks[c.b].active);
             }
         }
         if (now != static_cast<bool>(c.touching)) {
@@ -688,12 +710,13 @@ void PhysicsWorld::Impl::updateContacts() {
             continue;
         }
         contactAt.erase(c.key);
-        if (k + 1 < contacts.size()) {
-            c = contacts.back();
+        if (k + 1 < count) {
+            c = cs[count - 1];
             contactAt.set(c.key, static_cast<std::uint32_t>(k));
         }
-        contacts.pop_back();
+        --count;
     }
+    contacts.resize(count);
 }
 
 void PhysicsWorld::Impl::queueEvents() {
