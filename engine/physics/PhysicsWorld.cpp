@@ -187,12 +187,15 @@ struct PhysicsWorld::Impl {
     };
     // A pair of volumes whose widened bounds met: tested every step while they do.
     struct Contact {
-        std::uint64_t key;  // (lower stamp, higher stamp): sorting by it orders pairs by creation
+        // Stamps of its sides, the lower first, compared as they are with each side's record.
+        std::uint32_t low, high;
         // Slots of the lower and the higher stamp; with the flag in the slot's spare bit, a crowd's
         // pair list is a quarter shorter to stream through every step.
         std::uint32_t a;
         std::uint32_t b : 31;
         std::uint32_t touching : 1;  // after the last step
+        // Sorting by it orders pairs by creation.
+        std::uint64_t key() const { return (std::uint64_t{low} << 32) | high; }
     };
     static_assert(sizeof(Contact) == 16);
     struct Change {
@@ -249,7 +252,7 @@ struct PhysicsWorld::Impl {
         return p.trigger && p.stamp == stamp && p.trigger->participating();
     }
     bool live(const Contact& c) const {
-        return live(c.a, static_cast<std::uint32_t>(c.key >> 32)) && live(c.b, static_cast<std::uint32_t>(c.key));
+        return live(c.a, c.low) && live(c.b, c.high);
     }
     // The same within a step, from what gather() saw.
     bool seenLive(std::uint32_t slot, std::uint32_t stamp) const {
@@ -258,7 +261,7 @@ struct PhysicsWorld::Impl {
         return p.trigger && p.stamp == stamp && p.seen == stepId;
     }
     bool seenLive(const Contact& c) const {
-        return seenLive(c.a, static_cast<std::uint32_t>(c.key >> 32)) && seenLive(c.b, static_cast<std::uint32_t>(c.key));
+        return seenLive(c.a, c.low) && seenLive(c.b, c.high);
     }
 
     const Body* bodyOf(Proxy& p, const GameObject& o);
@@ -618,7 +621,7 @@ void PhysicsWorld::Impl::addContact(std::uint32_t i, std::uint32_t j) {
                                    : (static_cast<std::uint64_t>(b.stamp) << 32) | a.stamp;
     if (contactAt.find(key)) return;
     contactAt.set(key, static_cast<std::uint32_t>(contacts.size()));
-    contacts.push_back({key, lowA ? a.slot : b.slot, lowA ? b.slot : a.slot, 0});
+    contacts.push_back({lowA ? a.stamp : b.stamp, lowA ? b.stamp : a.stamp, lowA ? a.slot : b.slot, lowA ? b.slot : a.slot, 0});
 }
 
 bool PhysicsWorld::Impl::touchingSlowly(std::uint32_t i, std::uint32_t j) {
@@ -684,9 +687,10 @@ void PhysicsWorld::Impl::testPairs() {
         const Hot& x = hs[c.a];
         const Hot& y = hs[c.b];
         // A stamp of 0 never matches: that side took no part.
-        const bool bothActive = x.stamp == static_cast<std::uint32_t>(c.key >> 32) && y.stamp == static_cast<std::uint32_t>(c.key);
+        bool keep = x.stamp == c.low && y.stamp == c.high;
         // Widened bounds that both stood still met when the pair was made, and still do.
-        const bool keep = bothActive && ((!x.fresh && !y.fresh) || collide::touches(ks[c.a].wide, ks[c.b].wide));
+        if (keep && (x.fresh || y.fresh)) [[unlikely]]
+            keep = collide::touches(ks[c.a].wide, ks[c.b].wide);
         bool now = false;
         // Two volumes without a body, or carried by one, never touch.
         if (keep && (x.body != y.body || x.body == kUnknownBody)) {
@@ -700,19 +704,19 @@ void PhysicsWorld::Impl::testPairs() {
                 now = touchingSlowly(ks[c.a].active, ks[c.b].active);
             }
         }
-        if (now != static_cast<bool>(c.touching)) {
+        if (now != static_cast<bool>(c.touching)) [[unlikely]] {
             // Gone from the set: an exit only if both volumes are still live; dropped ones are silent.
-            if (now || seenLive(c)) changes.push_back({c.key, c.a, c.b, now});
+            if (now || seenLive(c)) changes.push_back({c.key(), c.a, c.b, now});
             c.touching = now ? 1 : 0;
         }
-        if (keep) {
+        if (keep) [[likely]] {
             ++k;
             continue;
         }
-        contactAt.erase(c.key);
+        contactAt.erase(c.key());
         if (k + 1 < count) {
             c = cs[count - 1];
-            contactAt.set(c.key, static_cast<std::uint32_t>(k));
+            contactAt.set(c.key(), static_cast<std::uint32_t>(k));
         }
         --count;
     }
