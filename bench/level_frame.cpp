@@ -49,6 +49,7 @@
 
 using bench::fmt;
 using bench::grouped;
+using bench::option;
 using bench::row;
 using bench::verdict;
 namespace fs = std::filesystem;
@@ -251,14 +252,15 @@ int main(int argc, char** argv) {
     fs::path dir = fs::temp_directory_path();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        std::string v;
         if (arg == "--smoke") {
             smoke = true;
-        } else if (arg.rfind("--profile=", 0) == 0) {
-            profile = std::stoi(arg.substr(10));
-        } else if (arg.rfind("--per-arena=", 0) == 0) {
-            perArena = std::stoi(arg.substr(12));
-        } else if (arg.rfind("--dir=", 0) == 0) {
-            dir = arg.substr(6);
+        } else if (option(arg, "--profile=", v)) {
+            profile = std::stoi(v);
+        } else if (option(arg, "--per-arena=", v)) {
+            perArena = std::stoi(v);
+        } else if (option(arg, "--dir=", v)) {
+            dir = v;
         } else {
             std::fprintf(stderr,
                          "usage: %s [--smoke | --profile=N [--per-arena=K]] [--dir=PATH]\n"

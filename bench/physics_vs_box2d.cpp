@@ -35,6 +35,7 @@
 
 using bench::fmt;
 using bench::grouped;
+using bench::option;
 using bench::row;
 using bench::verdict;
 
@@ -288,14 +289,15 @@ int main(int argc, char** argv) {
     int profileSteps = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        std::string v;
         if (arg == "--smoke") {
             smoke = true;
-        } else if (arg.rfind("--profile=", 0) == 0) {
-            profile = std::stoi(arg.substr(10));
-        } else if (arg.rfind("--steps=", 0) == 0) {
-            profileSteps = std::stoi(arg.substr(8));
-        } else if (arg.rfind("--profile-wide=", 0) == 0) {
-            profile = std::stoi(arg.substr(15));
+        } else if (option(arg, "--profile=", v)) {
+            profile = std::stoi(v);
+        } else if (option(arg, "--steps=", v)) {
+            profileSteps = std::stoi(v);
+        } else if (option(arg, "--profile-wide=", v)) {
+            profile = std::stoi(v);
             wideProfile = true;
         } else {
             std::fprintf(stderr,
