@@ -21,6 +21,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/TableText.h"
@@ -275,6 +276,29 @@ Result measure(int n, Arena arena, const Pace& pace) {
     return r;
 }
 
+// The engine's median step at two sizes, measured in alternating blocks of about the same
+// time, so that a busy moment of the machine falls on both sizes alike: their ratio is what the
+// per-body row reports, and minutes apart the two medians can swing by a third each.
+std::pair<double, double> alternating(int small, Arena smallArena, int big, Arena bigArena, const Pace& pace) {
+    EngineSide a(scatter(small, smallArena, 7u + static_cast<unsigned>(small)), smallArena);
+    EngineSide b(scatter(big, bigArena, 7u + static_cast<unsigned>(big)), bigArena);
+    for (int i = 0; i < pace.warmup; ++i) {
+        a.step();
+        b.step();
+    }
+    const int blockBig = 2;
+    const int blockSmall = std::max(1, blockBig * big / std::max(small, 1));
+    std::vector<double> ta, tb;
+    const auto start = Clock::now();
+    while (static_cast<int>(tb.size()) < pace.maxSteps) {
+        for (int i = 0; i < blockSmall; ++i) ta.push_back(a.step());
+        for (int i = 0; i < blockBig; ++i) tb.push_back(b.step());
+        const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+        if (static_cast<int>(tb.size()) >= pace.minSteps && spent > 2.0 * pace.seconds) break;
+    }
+    return {median(ta), median(tb)};
+}
+
 double gap(long long a, long long b) {
     const long long m = std::max(a, b);
     return m == 0 ? 0.0 : 100.0 * static_cast<double>(std::llabs(a - b)) / static_cast<double>(m);
@@ -387,11 +411,12 @@ int main(int argc, char** argv) {
         "-", "-");
     eventsRow(wide, wideLabel);
     if (small) {
-        const double growth = (wide.engine / scaled) / (small->engine / base);
+        const auto [perSmall, perBig] = alternating(base, Arena{}, scaled, wide.arena, pace);
+        const double growth = (perBig / scaled) / (perSmall / base);
         const double growthBox2d = (wide.box2d / scaled) / (small->box2d / base);
         row("physics: engine cost per body, N=" + grouped(scaled) + " over N=" + grouped(base) + " (same density)",
-            fmt("%.2f", growth) + " (" + fmt("%.3f", small->engine / base * 1e6) + " -> " +
-                fmt("%.3f", wide.engine / scaled * 1e6) + " us; Box2D " + fmt("%.2f", growthBox2d) + ")",
+            fmt("%.2f", growth) + " (" + fmt("%.3f", perSmall / base * 1e6) + " -> " + fmt("%.3f", perBig / scaled * 1e6) +
+                " us, timed in alternating blocks; Box2D " + fmt("%.2f", growthBox2d) + ")",
             "<= 1.3", smoke ? "-" : verdict(growth <= 1.3));
     }
     return 0;
