@@ -233,7 +233,7 @@ void DynamicGrid::refitIfStale() {
         refit();
     } else {
         // Looked at again only after another share of the population's worth of calls.
-        patience_ = changes_ + static_cast<std::uint32_t>(n / 16) + 1;
+        patience_ = changes_ + n / 16 + 1;
     }
 }
 
@@ -286,7 +286,7 @@ void DynamicGrid::refit() {
     fittedSize_ = static_cast<std::uint32_t>(n);
     fittedBig_ = static_cast<std::uint32_t>(big_.size());
     changes_ = 0;
-    patience_ = static_cast<std::uint32_t>(n / 4) + kSlack;
+    patience_ = n / 4 + kSlack;
     ++fitCount_;
 }
 
@@ -312,7 +312,8 @@ void DynamicGrid::clear() {
     medium_.reset();
     fits_ = oversized_ = std::numeric_limits<float>::infinity();
     height_ = 1.0f;
-    fittedSize_ = fittedBig_ = changes_ = 0;
+    fittedSize_ = fittedBig_ = 0;
+    changes_ = 0;
     patience_ = kSlack;
     fitCount_ = 0;
 }

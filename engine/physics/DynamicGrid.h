@@ -100,7 +100,9 @@ private:
     float oversized_ = std::numeric_limits<float>::infinity();
     float height_ = 1.0f;
     std::uint32_t fittedSize_ = 0, fittedBig_ = 0;
-    std::uint32_t changes_ = 0, patience_ = kSlack;  // calls since the fit, and before the next look
+    // Calls since the fit, and before the next look: 64 bits, as a crowd that never needs a fit
+    // counts on for as long as the game runs.
+    std::uint64_t changes_ = 0, patience_ = kSlack;
     std::uint64_t fitCount_ = 0;
     std::vector<std::uint32_t> scratch_;
     std::vector<Item> gathered_;
