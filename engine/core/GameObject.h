@@ -98,19 +98,9 @@ public:
     // Cache hints for the loops over a crowd, whose objects lie all over the heap, each asked
     // once the one before has arrived: the object itself from its tag through its component
     // list, then the list, then its first components, which its behaviours and volumes read.
-    void prefetch() const {
-        const auto* from = reinterpret_cast<const char*>(this);
-        const auto* to = reinterpret_cast<const char*>(&components_ + 1);
-        for (const char* at = from; at < to; at += 64) __builtin_prefetch(at);
-        __builtin_prefetch(to - 1);
-    }
+    void prefetch() const { prefetchRange(this, &components_ + 1); }
     // What a physics step reads: the shown flags, the transform and the family.
-    void prefetchPose() const {
-        const auto* from = reinterpret_cast<const char*>(&activeSelf_);
-        const auto* to = reinterpret_cast<const char*>(&children_ + 1);
-        for (const char* at = from; at < to; at += 64) __builtin_prefetch(at);
-        __builtin_prefetch(to - 1);
-    }
+    void prefetchPose() const { prefetchRange(&activeSelf_, &children_ + 1); }
     void prefetchComponentList() const { __builtin_prefetch(components_.data()); }
     void prefetchComponents() const {
         const std::size_t n = components_.size() < kPrefetchedComponents ? components_.size() : kPrefetchedComponents;
@@ -122,6 +112,12 @@ public:
     std::string path() const;
 
 private:
+    // Every cache line from `from` up to (not including) `to`.
+    static void prefetchRange(const void* from, const void* to) {
+        const auto* end = static_cast<const char*>(to);
+        for (const auto* at = static_cast<const char*>(from); at < end; at += 64) __builtin_prefetch(at);
+        __builtin_prefetch(end - 1);
+    }
     friend class Scene;
     void refreshActive(bool parentActive, std::vector<GameObject*>& changed);
 

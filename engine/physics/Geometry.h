@@ -34,8 +34,8 @@ Volume volumeOf(const Trigger& t);
 
 // Touching counts as overlapping.
 bool overlaps(const Volume& a, const Volume& b);
-// A sphere given by its centre and radius against a box; inline for the pair loop's sensors.
-// Inline everywhere: the pair loop asks it of every volume in the arena sensors at every step.
+// A sphere given by its centre and radius against a box; inline everywhere, as the pair loop asks
+// it of every volume in the arena's sensors at every step.
 [[gnu::always_inline]] inline bool sphereTouchesBox(glm::vec3 center, float radius, const Volume& box) {
     // Most boxes (arena sensors) are not turned: turning by the identity changes nothing.
     const glm::vec3 offset = center - box.center;
