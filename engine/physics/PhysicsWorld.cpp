@@ -149,8 +149,8 @@ struct PhysicsWorld::Impl {
         glm::vec3 boundsHalf;   // of its bounds at the start rotation
         collide::Volume shape;  // as at the start of the step
     };
-    // What the pair loop reads of an active volume, packed into one cache line: most pairs are
-    // settled from it alone. Its swept bounds are this and the volume's rectangle.
+    // What widening and the slow pair test read of an active volume, in one cache line. Its
+    // swept bounds are this and the volume's rectangle.
     struct alignas(64) Quick {
         const GameObject* object;
         std::uint32_t body;  // slot of the body carrying it; kNoSlot: none; kUnknownBody: not in the world
