@@ -31,8 +31,9 @@ public:
     virtual std::optional<std::string> contentError() const { return std::nullopt; }
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
-    Scene& scene() const;
+    // Inline (defined with GameObject): the loops over a crowd ask them of every component.
+    inline Transform& transform() const;
+    inline Scene& scene() const;
     Runtime& runtime() const;
 
     // Engine-side lifecycle, for the systems that keep lists of their components.

@@ -61,8 +61,6 @@ std::uint16_t indexOf(const Component& c) { return c.index_; }
 GameObject& ownerOf(const Component& c) { return *c.owner_; }
 }  // namespace detail
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
 Runtime& Component::runtime() const { return owner_->scene().runtime(); }
 
 GameObject::GameObject(Scene& scene, std::string name, bool isTemplate)

@@ -139,4 +139,7 @@ private:
     double destroyAt_ = -1.0;      // game time of the earliest destroy request; below 0: none
 };
 
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline Scene& Component::scene() const { return owner_->scene(); }
+
 }  // namespace engine
