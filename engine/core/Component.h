@@ -31,10 +31,11 @@ public:
     virtual std::optional<std::string> contentError() const { return std::nullopt; }
 
     GameObject& gameObject() const { return *owner_; }
-    // Inline (defined with GameObject): the loops over a crowd ask them of every component.
+    // Inline (defined with GameObject and Scene): the loops over a crowd ask them of every
+    // component.
     inline Transform& transform() const;
     inline Scene& scene() const;
-    Runtime& runtime() const;
+    inline Runtime& runtime() const;
 
     // Engine-side lifecycle, for the systems that keep lists of their components.
     // onLive: the component joined the running scene (never called for pool templates).

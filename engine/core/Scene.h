@@ -102,4 +102,6 @@ private:
     Scheduler scheduler_;
 };
 
+inline Runtime& Component::runtime() const { return scene().runtime(); }
+
 }  // namespace engine
