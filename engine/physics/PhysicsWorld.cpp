@@ -174,7 +174,10 @@ struct PhysicsWorld::Impl {
         float room;
         std::uint32_t body;       // as in Quick
         std::uint32_t stamp = 0;  // of the volume that took part in the last step; 0: none did
-        bool fresh;               // its widened bounds were made anew this step
+        // Its stamp while its widened bounds stand as they were, 0 when they were made anew this
+        // step: one compare then tells a pair that both sides took part and neither widened.
+        std::uint32_t standing = 0;
+        bool fresh() const { return standing != stamp; }
     };
     static_assert(sizeof(Hot) == 32);
     // The rest of what is kept by slot.
@@ -576,6 +579,7 @@ void PhysicsWorld::Impl::widen() {
     const auto rest = [this](std::uint32_t slot) {
         if (hot[slot].stamp == 0) return;
         hot[slot].stamp = 0;
+        hot[slot].standing = 0;
         grid.erase(slot);
     };
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -589,8 +593,9 @@ void PhysicsWorld::Impl::widen() {
         const collide::Rect& r = rects[i];
         const collide::Rect& w = k.wide;
         const bool inside = w.minX <= r.minX && w.minZ <= r.minZ && w.maxX >= r.maxX && w.maxZ >= r.maxZ;
-        h.fresh = !continuing || !inside;
-        if (h.fresh) {
+        const bool fresh = !continuing || !inside;
+        h.standing = fresh ? 0 : q.stamp;
+        if (fresh) {
             k.before = static_cast<std::uint32_t>(before.size());
             before.push_back(continuing ? w : collide::Rect{none, none, none, none});
             const float all = std::min(kWideMost, kWideShare * std::min(r.maxX - r.minX, r.maxZ - r.minZ));
@@ -658,7 +663,7 @@ void PhysicsWorld::Impl::updateContacts() {
             for (const std::uint32_t slot : found) {
                 if (slot == self) continue;
                 // Widened bounds that met at the end of the last step have their pair already.
-                if (collide::touches(was, hot[slot].fresh ? before[kept[slot].before] : kept[slot].wide)) continue;
+                if (collide::touches(was, hot[slot].fresh() ? before[kept[slot].before] : kept[slot].wide)) continue;
                 addContact(i, kept[slot].active);
             }
         }
@@ -686,11 +691,11 @@ void PhysicsWorld::Impl::testPairs() {
         Contact& c = cs[k];
         const Hot& x = hs[c.a];
         const Hot& y = hs[c.b];
-        // A stamp of 0 never matches: that side took no part.
-        bool keep = x.stamp == c.low && y.stamp == c.high;
-        // Widened bounds that both stood still met when the pair was made, and still do.
-        if (keep && (x.fresh || y.fresh)) [[unlikely]]
-            keep = collide::touches(ks[c.a].wide, ks[c.b].wide);
+        // Widened bounds that both stood still met when the pair was made, and still do. A stamp
+        // of 0 never matches: that side took no part.
+        bool keep = x.standing == c.low && y.standing == c.high;
+        if (!keep) [[unlikely]]
+            keep = x.stamp == c.low && y.stamp == c.high && collide::touches(ks[c.a].wide, ks[c.b].wide);
         bool now = false;
         // Two volumes without a body, or carried by one, never touch.
         if (keep && (x.body != y.body || x.body == kUnknownBody)) {
