@@ -117,8 +117,6 @@ struct PhysicsWorld::Impl {
     struct alignas(64) Proxy {
         Trigger* trigger = nullptr;  // null: a free slot
         Body* body = nullptr;
-        // The step that last found it taking part: nothing can change that before the step ends.
-        std::uint64_t seen = 0;
         Pose last;
         std::uint32_t stamp = 0;  // renewed whenever its overlaps are dropped; 0 is never used
         std::uint32_t bodySlot = kNoSlot;
@@ -229,7 +227,6 @@ struct PhysicsWorld::Impl {
     std::vector<Active> active;
     std::vector<Pose> poses;  // (sub-steps + 1) per active volume
     std::size_t stride = 1;
-    std::uint64_t stepId = 0;
     // A bit by body slot: moved through this step with the poses of one of its volumes (the
     // body keeps which). Apart from the bodies, so that the loop over the others stays in cache.
     std::vector<std::uint64_t> moved;
@@ -256,15 +253,6 @@ struct PhysicsWorld::Impl {
     }
     bool live(const Contact& c) const {
         return live(c.a, c.low) && live(c.b, c.high);
-    }
-    // The same within a step, from what gather() saw.
-    bool seenLive(std::uint32_t slot, std::uint32_t stamp) const {
-        if (slot >= proxies.size()) return false;
-        const Proxy& p = proxies[slot];
-        return p.trigger && p.stamp == stamp && p.seen == stepId;
-    }
-    bool seenLive(const Contact& c) const {
-        return seenLive(c.a, c.low) && seenLive(c.b, c.high);
     }
 
     const Body* bodyOf(Proxy& p, const GameObject& o);
@@ -306,7 +294,6 @@ const Body* PhysicsWorld::Impl::bodyOf(Proxy& p, const GameObject& o) {
 
 void PhysicsWorld::Impl::gather(int subSteps, float h) {
     stride = static_cast<std::size_t>(subSteps) + 1;
-    ++stepId;
     // Room for every volume; cut to those taking part at the end.
     const std::size_t count = proxies.size();
     moved.assign((bodies.size() + 63) / 64, 0);
@@ -357,7 +344,6 @@ void PhysicsWorld::Impl::gatherVolumes(float h) {
             p.hasLast = false;
             continue;
         }
-        p.seen = stepId;
         const GameObject& o = t.gameObject();
         const Body* body = p.bodyKnown && p.ownBody ? p.body : bodyOf(p, o);
         const std::size_t i = n;
@@ -710,8 +696,9 @@ void PhysicsWorld::Impl::testPairs() {
             }
         }
         if (now != static_cast<bool>(c.touching)) [[unlikely]] {
-            // Gone from the set: an exit only if both volumes are still live; dropped ones are silent.
-            if (now || seenLive(c)) changes.push_back({c.key(), c.a, c.b, now});
+            // Gone from the set: an exit only if both volumes took part in this step (their records
+            // say so by their stamps); dropped ones are silent.
+            if (now || (x.stamp == c.low && y.stamp == c.high)) changes.push_back({c.key(), c.a, c.b, now});
             c.touching = now ? 1 : 0;
         }
         if (keep) [[likely]] {
