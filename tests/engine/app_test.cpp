@@ -11,28 +11,14 @@
 #include "engine/app/Application.h"
 #include "engine/app/InputReplay.h"
 #include "engine/input/Input.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 
-struct GameRun {
-    int code;
-    std::string out;
-};
-
-// Runs the game binary and collects what it prints (stdout and stderr).
-GameRun runGame(const std::string& args) {
-    const std::string cmd = std::string(SHOOTER_GAME_BINARY) + " " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe.get())) out += buf.data();
-    const int status = pclose(pipe.release());
-    return {WEXITSTATUS(status), out};
-}
-
-std::filesystem::path tempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
-}
+using testing_support::GameRun;
+using testing_support::runGame;
+using testing_support::tempPath;
+using testing_support::TempFiles;
 
 TEST(CommandLineTest, OptionsAndTheirFaults) {
     engine::RunOptions o;
@@ -101,7 +87,7 @@ TEST(InputReplayTest, FeedsTimedEventsAndNamesTheBadLine) {
 
 TEST(HeadlessRunTest, DemoRunsAndPrintsItsSummaryAndDump) {
     const auto store = tempPath("demo.db"), dump = tempPath("dump.json");
-    std::filesystem::remove(store);
+    const TempFiles cleanUp{store, dump, store.string() + "x"};
     const GameRun r = runGame("--headless --scene demo --seconds 3 --seed 4 --store " + store.string() + " --dump " + dump.string());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("scene=demo time=3.00 score="), std::string::npos) << r.out;
@@ -113,13 +99,12 @@ TEST(HeadlessRunTest, DemoRunsAndPrintsItsSummaryAndDump) {
     // The same seed gives the same run.
     const GameRun again = runGame("--headless --scene demo --seconds 3 --seed 4 --store " + store.string() + "x");
     EXPECT_EQ(again.out.substr(0, again.out.find(" balance")), r.out.substr(0, r.out.find(" balance")));
-    std::filesystem::remove(store.string() + "x");
-    std::filesystem::remove(dump);
 }
 
 TEST(HeadlessRunTest, ReplayedMouseDragMovesTheFighterWithTheFinger) {
     // The demo's camera shows 40 pixels a unit; the fighter starts under pixel (360, 320).
     const auto input = tempPath("drag.txt"), dump = tempPath("drag.json");
+    const TempFiles cleanUp{input, dump};
     std::ofstream(input) << "0.5 mouse began 360 320\n0.6 mouse moved 420 320\n0.7 mouse moved 500 330\n1.0 mouse ended 500 330\n";
     const GameRun r = runGame("--headless --scene demo --seconds 1.5 --input " + input.string() + " --dump " + dump.string());
     ASSERT_EQ(r.code, 0) << r.out;
@@ -133,12 +118,11 @@ TEST(HeadlessRunTest, ReplayedMouseDragMovesTheFighterWithTheFinger) {
         EXPECT_NEAR(o["position"][2].get<double>(), -8.75, 1e-3);
     }
     EXPECT_TRUE(found);
-    std::filesystem::remove(input);
-    std::filesystem::remove(dump);
 }
 
 TEST(HeadlessRunTest, BadContentOrSceneExitsWithOneLine) {
     const auto assets = tempPath("assets");
+    const TempFiles cleanUp{assets};
     std::filesystem::create_directories(assets / "Scenes");
     std::ofstream(assets / "Scenes" / "broken.json") << "{\"objects\": [";
     GameRun r = runGame("--headless --assets " + assets.string() + " --seconds 1");
@@ -148,7 +132,6 @@ TEST(HeadlessRunTest, BadContentOrSceneExitsWithOneLine) {
     r = runGame("--headless --scene nosuchscene --seconds 1");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("nosuchscene"), std::string::npos) << r.out;
-    std::filesystem::remove_all(assets);
 }
 
 }  // namespace

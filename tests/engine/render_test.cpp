@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <glm/geometric.hpp>
 
 #include "engine/app/Screenshot.h"
@@ -27,6 +25,7 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::Camera;
@@ -424,25 +423,12 @@ TEST_F(RenderTest, NearerFacesCoverFartherOnesAndEqualDepthsKeepTheOrderMade) {
 // ---------------------------------------------------------------------------------------------
 // The game binary
 
-struct GameRun {
-    int code;
-    std::string out;
-};
-
-GameRun runGame(const std::string& env, const std::string& args) {
-    const std::string cmd = env + " " + SHOOTER_GAME_BINARY + " " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe.get())) out += buf.data();
-    const int status = pclose(pipe.release());
-    return {WEXITSTATUS(status), out};
-}
-
 TEST(GameBinaryTest, ScreenshotsHeadlessWithoutADisplayAndExplainsAMissingOne) {
-    const auto png = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_shot.png");
-    std::filesystem::remove(png);
-    const GameRun shot = runGame("env -u DISPLAY -u WAYLAND_DISPLAY", "--headless --scene demo --screenshot " + png.string() + " --at 0.5");
+    using testing_support::GameRun;
+    using testing_support::runGame;
+    const auto png = testing_support::tempPath("shot.png");
+    const testing_support::TempFiles cleanUp{png};
+    const GameRun shot = runGame("--headless --scene demo --screenshot " + png.string() + " --at 0.5", "-u DISPLAY -u WAYLAND_DISPLAY");
     ASSERT_EQ(shot.code, 0) << shot.out;
     std::ifstream in(png, std::ios::binary);
     std::array<unsigned char, 24> head{};
@@ -452,9 +438,8 @@ TEST(GameBinaryTest, ScreenshotsHeadlessWithoutADisplayAndExplainsAMissingOne) {
     auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
     EXPECT_EQ(be32(16), 720);
     EXPECT_EQ(be32(20), 1280);
-    std::filesystem::remove(png);
 
-    const GameRun window = runGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--scene demo");
+    const GameRun window = runGame("--scene demo", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(window.code, 1);
     EXPECT_EQ(std::count(window.out.begin(), window.out.end(), '\n'), 1) << window.out;
     EXPECT_NE(window.out.find("--headless"), std::string::npos) << window.out;
