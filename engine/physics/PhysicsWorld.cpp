@@ -17,7 +17,6 @@
 #include "engine/physics/Broadphase.h"
 #include "engine/physics/DynamicGrid.h"
 #include "engine/physics/Geometry.h"
-#include "engine/physics/PairMap.h"
 #include "engine/physics/Trigger.h"
 
 namespace engine {
@@ -219,8 +218,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> freeSlots;
     std::size_t triggerCount = 0;
     std::uint32_t nextStamp = 1;
+    // Exactly the pairs of volumes that took part in the last step and whose widened bounds met
+    // at its end: a query then tells a new pair from a kept one by their widened bounds alone.
     std::vector<Contact> contacts;
-    collide::PairMap contactAt;  // key to place in contacts
     std::vector<Event> events;
 
     // Scratch of one step, kept for its capacity.
@@ -608,10 +608,6 @@ void PhysicsWorld::Impl::addContact(std::uint32_t i, std::uint32_t j) {
     // Volumes of one object never pair, whatever becomes of its bodies.
     if (a.object == b.object) return;
     const bool lowA = a.stamp < b.stamp;
-    const std::uint64_t key = lowA ? (static_cast<std::uint64_t>(a.stamp) << 32) | b.stamp
-                                   : (static_cast<std::uint64_t>(b.stamp) << 32) | a.stamp;
-    if (contactAt.find(key)) return;
-    contactAt.set(key, static_cast<std::uint32_t>(contacts.size()));
     contacts.push_back({lowA ? a.stamp : b.stamp, lowA ? b.stamp : a.stamp, lowA ? a.slot : b.slot, lowA ? b.slot : a.slot, 0});
 }
 
@@ -648,8 +644,11 @@ void PhysicsWorld::Impl::updateContacts() {
             // Everything in the grid takes part in this step.
             for (const std::uint32_t slot : found) {
                 if (slot == self) continue;
+                // Two that both widened find each other: the pair is made by the lower slot's query.
+                const bool fresh = hot[slot].fresh();
+                if (fresh && slot < self) continue;
                 // Widened bounds that met at the end of the last step have their pair already.
-                if (collide::touches(was, hot[slot].fresh() ? before[kept[slot].before] : kept[slot].wide)) continue;
+                if (collide::touches(was, fresh ? before[kept[slot].before] : kept[slot].wide)) continue;
                 addContact(i, kept[slot].active);
             }
         }
@@ -705,11 +704,7 @@ void PhysicsWorld::Impl::testPairs() {
             ++k;
             continue;
         }
-        contactAt.erase(c.key());
-        if (k + 1 < count) {
-            c = cs[count - 1];
-            contactAt.set(c.key(), static_cast<std::uint32_t>(k));
-        }
+        if (k + 1 < count) c = cs[count - 1];
         --count;
     }
     contacts.resize(count);

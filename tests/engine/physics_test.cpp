@@ -5,7 +5,6 @@
 #include <functional>
 #include <random>
 #include <limits>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,7 +17,6 @@
 #include "engine/physics/Broadphase.h"
 #include "engine/physics/DynamicGrid.h"
 #include "engine/physics/Geometry.h"
-#include "engine/physics/PairMap.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Trigger.h"
 #include "tests/support/SceneFixture.h"
@@ -700,31 +698,6 @@ TEST_F(PhysicsTest, SameFrameTimesAndSeedGiveTheSameRun) {
 }
 
 }  // namespace
-
-TEST(PairMapTest, AgreesWithAStandardMapThroughManyInsertsAndErases) {
-    engine::collide::PairMap map;
-    std::map<std::uint64_t, std::uint32_t> model;
-    std::mt19937_64 rng(5);
-    for (int round = 0; round < 60000; ++round) {
-        // Few distinct keys, so that probe runs collide, wrap and close up after erases.
-        const std::uint64_t key = 1 + rng() % 3000;
-        if (rng() % 3 == 0) {
-            map.erase(key);
-            model.erase(key);
-        } else {
-            const auto value = static_cast<std::uint32_t>(rng());
-            map.set(key, value);
-            model[key] = value;
-        }
-        if (round % 1000 == 0) {
-            ASSERT_EQ(map.size(), model.size());
-            for (std::uint64_t k = 1; k <= 3000; ++k) {
-                const auto it = model.find(k);
-                ASSERT_EQ(map.find(k), it == model.end() ? std::nullopt : std::optional<std::uint32_t>(it->second)) << k;
-            }
-        }
-    }
-}
 
 TEST_F(PhysicsTest, ACopyOfALiveBoxMadeFarAwayPairsLikeItsOriginal) {
     Ref<GameObject> gate;
