@@ -218,8 +218,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> freeSlots;
     std::size_t triggerCount = 0;
     std::uint32_t nextStamp = 1;
-    // Exactly the pairs of volumes that took part in the last step and whose widened bounds met
-    // at its end: a query then tells a new pair from a kept one by their widened bounds alone.
+    // As the last step's pair tests left it: exactly the pairs of volumes of two objects that took
+    // part in that step and whose widened bounds met at its end. A query then tells a new pair
+    // from a kept one by their widened bounds alone.
     std::vector<Contact> contacts;
     std::vector<Event> events;
 
