@@ -61,7 +61,6 @@ std::uint16_t indexOf(const Component& c) { return c.index_; }
 GameObject& ownerOf(const Component& c) { return *c.owner_; }
 }  // namespace detail
 
-
 GameObject::GameObject(Scene& scene, std::string name, bool isTemplate)
     : scene_(&scene), name_(std::move(name)), template_(isTemplate), transform_(*this) {
     handle_ = table().add(this);

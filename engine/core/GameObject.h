@@ -142,4 +142,16 @@ private:
 inline Transform& Component::transform() const { return owner_->transform(); }
 inline Scene& Component::scene() const { return owner_->scene(); }
 
+// For a loop over the components of a crowd, at its place `i`: fetches what it will read of
+// those `ahead` to `4 * ahead` places on, a stage at a time, each once the one before has
+// arrived (the component, its object, the object's component list, its first components).
+// `each(k, fetch)` calls fetch on the component(s) at place k, if there are any.
+template <class Each>
+void prefetchCrowd(std::size_t i, std::size_t ahead, Each&& each) {
+    each(i + 4 * ahead, [](const Component& c) { __builtin_prefetch(&c); });
+    each(i + 3 * ahead, [](const Component& c) { c.gameObject().prefetch(); });
+    each(i + 2 * ahead, [](const Component& c) { c.gameObject().prefetchComponentList(); });
+    each(i + ahead, [](const Component& c) { c.gameObject().prefetchComponents(); });
+}
+
 }  // namespace engine

@@ -326,17 +326,13 @@ void Scene::destroyNow(GameObject& root) {
 void Scene::updateBehaviours() {
     const long long frame = runtime_->time.frameCount;
     const std::size_t n = behaviours_.size();
-    // A crowd's behaviours and objects lie all over the heap: each is fetched some behaviours
-    // ahead, then its object's parts, each once the one before has arrived.
+    // A crowd's behaviours and objects lie all over the heap.
     constexpr std::size_t kAhead = 4;
-    const auto ahead = [this, n](std::size_t k, auto&& fetch) {
-        if (k < n && behaviours_[k]) fetch(behaviours_[k]->gameObject());
+    const auto each = [this, n](std::size_t k, auto&& fetch) {
+        if (k < n && behaviours_[k]) fetch(*behaviours_[k]);
     };
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 4 * kAhead < n && behaviours_[i + 4 * kAhead]) __builtin_prefetch(behaviours_[i + 4 * kAhead]);
-        ahead(i + 3 * kAhead, [](const GameObject& o) { o.prefetch(); });
-        ahead(i + 2 * kAhead, [](const GameObject& o) { o.prefetchComponentList(); });
-        ahead(i + kAhead, [](const GameObject& o) { o.prefetchComponents(); });
+        prefetchCrowd(i, kAhead, each);
         Behaviour* b = behaviours_[i];
         if (!b || b->noStep_ || !b->enabled || !b->created_ || b->createdFrame_ == frame) continue;
         if (!b->gameObject().activeInHierarchy_) continue;

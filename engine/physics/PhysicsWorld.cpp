@@ -868,17 +868,14 @@ void PhysicsWorld::dispatchEvents() {
     // A crowd's events name objects all over the heap, and each handler reads its own object
     // and the other's: both sides are fetched some events ahead, their objects' parts once the
     // volumes have arrived.
-    const auto ahead = [&w](std::size_t k, auto&& fetch) {
+    const auto each = [&w](std::size_t k, auto&& fetch) {
         if (k >= w.delivering.size()) return;
         for (const std::uint32_t slot : {w.delivering[k].a, w.delivering[k].b})
             if (slot < w.proxies.size() && w.proxies[slot].trigger) fetch(*w.proxies[slot].trigger);
     };
     const std::size_t count = w.delivering.size();
     for (std::size_t k = 0; k < count; ++k) {
-        ahead(k + 4 * kAhead, [](const Trigger& t) { prefetch(&t); });
-        ahead(k + 3 * kAhead, [](const Trigger& t) { t.gameObject().prefetch(); });
-        ahead(k + 2 * kAhead, [](const Trigger& t) { t.gameObject().prefetchComponentList(); });
-        ahead(k + kAhead, [](const Trigger& t) { t.gameObject().prefetchComponents(); });
+        prefetchCrowd(k, kAhead, each);
         const Impl::Event& e = w.delivering[k];
         Trigger* ta = triggerAt(e.a, e.bornA);
         Trigger* tb = triggerAt(e.b, e.bornB);
