@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
+#include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,11 @@ nlohmann::json storeJson(const ProgressStore& store) {
         std::visit([&, &k = key](const auto& v) { j[k] = v; }, value);
     }
     return j;
+}
+
+std::uint64_t freshSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 }  // namespace
 
@@ -96,8 +102,11 @@ void Application::endOfFrame() {
 
 std::optional<std::string> Application::configure(const RunOptions& o) {
     Runtime& rt = *runtime_;
-    rt.random.reseed(o.seed);
     if (!o.log.empty() && !rt.log.open(o.log)) return "cannot open log file " + o.log;
+    // Headless runs are replays and checks, so they repeat; a player's launches should not.
+    seed_ = o.seed ? *o.seed : (o.headless ? 1 : freshSeed());
+    rt.random.reseed(seed_);
+    rt.log.write("seed ", seed_);
     if (!o.store.empty()) {
         rt.setStore(ProgressStore::open(o.store));
     } else if (!o.headless) {

@@ -18,7 +18,7 @@ struct RunOptions {
     bool help = false;
     std::string scene;          // empty: the first scene of the build
     std::string store;          // empty: the user's data directory
-    std::uint64_t seed = 1;
+    std::optional<std::uint64_t> seed;  // none: 1 headless, a fresh draw per launch in a window
     double seconds = 0.0;       // headless: game seconds to run; window: 0 runs until closed
     int fps = 60;
     std::string log;
@@ -68,6 +68,8 @@ public:
     // Runs without a window for options.seconds of game time; returns the exit code.
     int runHeadless(const RunOptions& options);
     std::string summaryLine() const;
+    // The seed configure() chose: the given one, or the draw of this launch.
+    std::uint64_t seed() const { return seed_; }
     std::string dumpJson() const;
 
     // Called before input is read; the autopilot feeds its touches here.
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<InputReplay> replay_;
     std::unique_ptr<InputRouter> router_;
     FrameParts parts_;
+    std::uint64_t seed_ = 1;
 };
 
 }  // namespace engine

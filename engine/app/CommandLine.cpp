@@ -12,7 +12,7 @@ std::string commandLineHelp() {
            "  --headless          run without a window, display or sound device\n"
            "  --scene NAME        start scene (default: the first scene of the build)\n"
            "  --store PATH        progress store file (default: the user's data directory)\n"
-           "  --seed N            seed of the random draws (default 1)\n"
+           "  --seed N            seed of the random draws (default: 1 headless, a fresh one per window launch)\n"
            "  --seconds T         headless: game seconds to run\n"
            "  --fps N             headless: frames per second of game time (default 60)\n"
            "  --log FILE          write the debug log to FILE\n"

@@ -45,6 +45,9 @@ int runWindow(engine::Application& app, const engine::RunOptions& o) {
         std::fprintf(stderr, "%s\n", err->c_str());
         return 2;
     }
+    std::printf("seed %llu (--seed %llu repeats its random draws)\n", static_cast<unsigned long long>(app.seed()),
+                static_cast<unsigned long long>(app.seed()));
+    std::fflush(stdout);
     rt.audio().setBackend(engine::SdlAudioBackend::open());
     const int code = window->run(app, o.seconds);
     rt.store().flush();

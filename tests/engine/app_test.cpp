@@ -134,4 +134,37 @@ TEST(HeadlessRunTest, BadContentOrSceneExitsWithOneLine) {
     EXPECT_NE(r.out.find("nosuchscene"), std::string::npos) << r.out;
 }
 
+TEST(HeadlessRunTest, AWindowDrawsAFreshSeedPerLaunchAndSaysWhichWhileHeadlessRunsRepeat) {
+    const auto store = tempPath("seed.db"), log = tempPath("seed.log");
+    const TempFiles cleanUp{store, log};
+    auto seedOf = [&](const engine::RunOptions& o) {
+        engine::Application app;
+        EXPECT_EQ(app.configure(o), std::nullopt);
+        return app.seed();
+    };
+    engine::RunOptions window;
+    window.store = store.string();
+    window.log = log.string();
+    const std::uint64_t first = seedOf(window);
+    EXPECT_NE(seedOf(window), first) << "two launches in a window play the same game";
+    std::ifstream in(log);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_NE(line.find("seed "), std::string::npos) << "a window's seed is not in its log: " << line;
+
+    engine::RunOptions headless;
+    headless.headless = true;
+    EXPECT_EQ(seedOf(headless), 1u);
+    headless.seed = 77;
+    EXPECT_EQ(seedOf(headless), 77u);
+    window.seed = 78;
+    EXPECT_EQ(seedOf(window), 78u);
+
+    // The windowed game itself prints the seed it drew, so a player's run can be played again.
+    const GameRun r = runGame("--scene demo --seconds 0.5 --store " + store.string(),
+                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("seed "), std::string::npos) << r.out;
+}
+
 }  // namespace
