@@ -80,10 +80,10 @@ private:
     const std::function<void(RefBase&)>& remap_;
 };
 
-class FindOp final : public Fields {
+// Sees only the declared operations.
+class EachOp final : public Fields {
 public:
-    FindOp(const std::string& name, Operation& out) : name_(name), out_(out) {}
-    bool found = false;
+    explicit EachOp(const std::function<bool(const Operation&)>& each) : each_(each) {}
     void visit(const char*, bool&) override {}
     void visit(const char*, int&) override {}
     void visit(const char*, float&) override {}
@@ -95,23 +95,30 @@ public:
     void visit(const char*, RefBase&, const RefType&) override {}
     void visitList(const char*, ListAccess&) override {}
     void visitOp(const Operation& op) override {
-        if (!found && name_ == op.name) {
-            out_ = op;
-            found = true;
-        }
+        if (!done_) done_ = !each_(op);
     }
 
 private:
-    const std::string& name_;
-    Operation& out_;
+    const std::function<bool(const Operation&)>& each_;
+    bool done_ = false;
 };
 
 }  // namespace
 
 const Operation* findOperation(Component& c, const std::string& name, Operation& storage) {
-    FindOp f(name, storage);
+    bool found = false;
+    forEachOperation(c, [&](const Operation& op) {
+        if (name != op.name) return true;
+        storage = op;
+        found = true;
+        return false;
+    });
+    return found ? &storage : nullptr;
+}
+
+void forEachOperation(Component& c, const std::function<bool(const Operation&)>& each) {
+    EachOp f(each);
     c.reflect(f);
-    return f.found ? &storage : nullptr;
 }
 
 void copyFields(Component& from, Component& to, const std::function<void(RefBase&)>& remap) {

@@ -138,6 +138,8 @@ public:
 
 // Finds the operation of a given name among a component's declared operations.
 const Operation* findOperation(Component& c, const std::string& name, Operation& storage);
+// Hands each declared operation of a component to `each`, in declaration order, until it returns false.
+void forEachOperation(Component& c, const std::function<bool(const Operation&)>& each);
 
 // Copies every declared field of `from` into `to` (same class); references are passed through
 // `remap`, which copying a tree uses to point references inside the tree at the copy.
