@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -85,6 +86,19 @@ struct Game {
         const engine::UiElement* top = engine::hitTest(elements, p);
         ASSERT_TRUE(top && top->widget == button) << path << " is covered";
         tap(p);
+    }
+    // One finger on each button, all down in one frame and all up in the next.
+    void pressTogether(const std::vector<std::string>& paths) {
+        std::vector<glm::vec2> at;
+        for (const std::string& path : paths) {
+            auto* button = find(path) ? find(path)->getComponent<engine::Button>() : nullptr;
+            ASSERT_NE(button, nullptr) << path << " is not a button";
+            at.push_back(rectOf(path, button).center());
+        }
+        for (const auto phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended}) {
+            for (std::size_t i = 0; i < at.size(); ++i) rt().input().touchEvent(static_cast<int>(i), phase, at[i]);
+            fx.step();
+        }
     }
     // A tap on the bar at `along` (0 left end .. 1 right end).
     void tapBar(const std::string& path, float along) {
@@ -195,6 +209,34 @@ TEST(MenuScenes, AShopVisitFromTheHangarBuysAndReturnsWithThePurchase) {
     EXPECT_EQ(g.store().getInt("unlock"), 50);
     EXPECT_EQ(g.store().getInt("rx2al"), 1);
     EXPECT_EQ(g.store().getInt("hangiupgrade"), 3);
+}
+
+TEST(MenuScenes, TwoFingersOnTwoBuyButtonsBuyOnlyWhatTheBalanceCovers) {
+    struct Case {
+        const char* opener;  // the menu button that opens the shop
+        const char* shop;
+        const char* rows[2];
+        const char* flags[2];
+        int balance;  // covers either item, not both
+    };
+    const Case cases[] = {
+        {"Hangar", "FighterShop", {"Sparrow", "Seahawk"}, {"sparrowal", "seahawkal"}, 400},
+        {"Upgrades", "UpgradeShop", {"Particle", "Rx2"}, {"particleal", "rx2al"}, 400},
+        {"SecretOpen", "SecretShop", {"SfcRex", "RedBee"}, {"sfcal", "redbeeal"}, 3500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shop);
+        Game g;
+        g.store().setInt("secretweaponshangar", 1);
+        g.store().setInt("unlock", c.balance);
+        g.open("Menu");
+        g.press(std::string("/MenuCanvas/") + c.opener);
+        g.fx.step();
+        const std::string shop = std::string("/MenuCanvas/") + c.shop + "/";
+        g.pressTogether({shop + c.rows[0] + "/Buy", shop + c.rows[1] + "/Buy"});
+        EXPECT_EQ(g.store().getInt(c.flags[0]) + g.store().getInt(c.flags[1]), 1) << "exactly one is bought";
+        EXPECT_GE(g.store().getInt("unlock"), 0);
+    }
 }
 
 TEST(MenuScenes, TheCreditsAreReachedFromTheSettingsAndLeadBack) {

@@ -293,7 +293,7 @@ TEST_F(MenusTest, EveryItemIsBoughtUnderItsOwnFlagAndChoice) {
             EXPECT_TRUE(shown(row + "/Pick")) << "the flag shows it from the next frame";
             EXPECT_TRUE(usable(row + "/Pick"));
             call("/Canvas/Shop", item.buyOp);
-            EXPECT_EQ(store().getInt("unlock"), -item.price) << "the operation itself tests no balance";
+            EXPECT_EQ(store().getInt("unlock"), 0) << "a purchase the balance does not cover spends nothing";
         }
     }
 }
