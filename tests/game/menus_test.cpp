@@ -1036,10 +1036,11 @@ struct ScrollCase {
     std::vector<float> after;  // the bar's value in the following frames
 };
 
-TEST_F(MenusTest, TheScrollMenuSnapsToANearbyPageOnceReleased) {
+TEST_F(MenusTest, TheScrollMenuSnapsToTheNearestPageOnceReleased) {
     const ScrollCase cases[] = {
         {5, 0.27f, {0.266f, 0.2628f, 0.26024f}},
-        {5, 0.33f, {0.33f, 0.33f}},
+        {5, 0.33f, {0.314f, 0.3012f}},  // between two pages' windows: still the nearest
+        {3, 0.3f, {0.34f, 0.372f}},
         {5, 0.96f, {0.968f, 0.9744f}},
         {3, 0.45f, {0.46f, 0.468f}},
         {1, 0.3f, {0.3f, 0.3f}},
