@@ -278,11 +278,14 @@ TEST(MenuScenes, LevelButtonsOutsideThePagesWindowAreNeitherDrawnNorPressed) {
     g.lift(from - glm::vec2(120.0f, 0.0f));
 }
 
-TEST(MenuScenes, EveryHangarPlaysItsOwnLevel) {
+TEST(MenuScenes, EveryHangarOffersPlayAfterAMomentAndPlaysItsOwnLevel) {
     Game g;
     for (int n = 1; n <= kLevels; ++n) {
         const std::string level = std::to_string(n);
         g.open(level + "pre");
+        g.fx.run(3.9f);
+        ASSERT_FALSE(g.shown("/HangarCanvas/Play")) << level << "pre: Play waits while the hangar is looked at";
+        g.fx.run(0.2f);
         g.press("/HangarCanvas/Play");
         ASSERT_EQ(g.current(), level);
     }

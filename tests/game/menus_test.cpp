@@ -914,6 +914,8 @@ TEST_F(HangarTest, AChoiceIsStoredMarkedAndHeard) {
     EXPECT_EQ(store().getInt("hangiupgrade"), 2);
     EXPECT_EQ(lastLog(), "koda girildi");
     addEmpty("13");
+    fx.rt().scenes().catalog().setBuildOrder({"13pre", "13"});  // Play leads to build number 1
+    fx.run(4.0f);
     press("/HangarCanvas/Play");
     EXPECT_EQ(current(), "13");
 }
