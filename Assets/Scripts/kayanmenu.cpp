@@ -54,6 +54,9 @@ void kayanmenu::onUpdate() {
     scrollbar->setValue(scrollbar->value + (p - scrollbar->value) * 0.2f);
 }
 
+// A hidden menu sees no touches: a swipe under way is over, and is not picked up again.
+void kayanmenu::onHide() { swipe_.reset(); }
+
 std::size_t kayanmenu::nearestPage(float value) const {
     std::size_t best = 0;
     for (std::size_t i = 1; i < pos.size(); ++i)

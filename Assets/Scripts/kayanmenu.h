@@ -29,6 +29,7 @@ public:
 
     void reflect(engine::Fields& f) override;
     void onUpdate() override;
+    void onHide() override;
 
     const std::vector<float>& snapPoints() const { return pos; }
 

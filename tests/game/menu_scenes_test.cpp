@@ -224,7 +224,19 @@ TEST(MenuScenes, SwipingTheLevelPagesTurnsThemAndTheyComeToRestOnAPage) {
     const glm::vec2 from{600.0f, 700.0f};
     g.drag(from, from + glm::vec2(-180.0f, 0.0f));
     EXPECT_NEAR(pageBar(g), 180.0f / 1440.0f, 1e-4f);
+    // A second finger closes the panel mid-swipe: the swipe ends with it and the next visit
+    // starts afresh.
+    const glm::vec2 close = g.rectOf("close", g.find("/MenuCanvas/GameMode/Close")->getComponent<engine::Button>()).center();
+    for (const auto phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended}) {
+        g.rt().input().touchEvent(1, phase, close);
+        g.fx.step();
+    }
+    ASSERT_FALSE(g.shown("/MenuCanvas/GameMode"));
     g.lift(from + glm::vec2(-180.0f, 0.0f));
+    g.press("/MenuCanvas/Play");
+    g.fx.run(1.5f);
+    g.press(kPages + "Page1/2");
+    EXPECT_EQ(g.current(), "2pre");
 }
 
 TEST(MenuScenes, ALevelPageBarLetGoBetweenPagesComesToRestOnTheNearest) {
