@@ -71,7 +71,7 @@ SDL_FRect UiRenderer::Mapping::rect(const UiRect& r) const {
 
 SDL_Rect UiRenderer::Mapping::clip(const UiRect& r) const {
     const SDL_FRect f = rect(r);
-    // Whole pixels, rounded inwards; an empty area stays empty instead of clipping nothing.
+    // Whole pixels, rounded inwards; never zero wide, which SDL would take for no clip at all.
     const int x0 = static_cast<int>(std::ceil(f.x)), y0 = static_cast<int>(std::ceil(f.y));
     const int x1 = static_cast<int>(std::floor(f.x + f.w)), y1 = static_cast<int>(std::floor(f.y + f.h));
     return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
