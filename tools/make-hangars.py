@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the hangars "1pre" to "60pre" over Assets/Scenes/hangar_base.json.
 
-Each hangar only changes where its Play button leads. With --build it also puts the opening
-scene, the menu, the credits and the hangars at the head of build.json, keeping every other
-entry after them in its order.
+Each hangar only changes where its Play button leads: the build number of its level, the
+position of the level in build.json. With --build it first puts the opening scene, the menu,
+the credits and the hangars at the head of build.json, keeping every other entry after them in
+its order. Run it again whenever build.json changes.
 """
 import json
 import pathlib
@@ -14,12 +15,12 @@ SCENES = pathlib.Path(__file__).resolve().parent.parent / "Assets" / "Scenes"
 HEAD = ["intro", "Menu", "Credits"]
 
 
-def hangar(n):
+def hangar(build_number):
     return {
         "extends": "hangar_base",
         "objects": [
             {"name": "HangarCanvas",
-             "children": [{"name": "Play", "components": {"Button": {"textArg": str(n)}}}]}
+             "children": [{"name": "Play", "components": {"Button": {"intArg": build_number}}}]}
         ],
     }
 
@@ -33,15 +34,17 @@ def write_json(path, value):
 
 
 def main():
-    names = []
-    for n in range(1, LEVELS + 1):
-        write_json(SCENES / f"{n}pre.json", hangar(n))
-        names.append(f"{n}pre")
+    names = [f"{n}pre" for n in range(1, LEVELS + 1)]
+    build_file = SCENES / "build.json"
+    order = json.loads(build_file.read_text(encoding="utf-8")).get("scenes", [])
     if "--build" in sys.argv[1:]:
-        build_file = SCENES / "build.json"
-        old = json.loads(build_file.read_text(encoding="utf-8")).get("scenes", [])
         ours = HEAD + names
-        write_json(build_file, {"scenes": ours + [s for s in old if s not in ours]})
+        order = ours + [s for s in order if s not in ours]
+        write_json(build_file, {"scenes": order})
+    for n in range(1, LEVELS + 1):
+        if str(n) not in order:
+            sys.exit(f"level {n} is not in {build_file}: its hangar would lead nowhere")
+        write_json(SCENES / f"{n}pre.json", hangar(order.index(str(n))))
 
 
 if __name__ == "__main__":

@@ -87,16 +87,18 @@ void ShopScheme::onUpdate() {
 void ShopScheme::buy(std::size_t i) {
     if (i >= rows_.size()) return;
     const Item& item = table_.items[i];
+    engine::ProgressStore& store = runtime().store();
+    // Buttons are switched by the balance only in the shop's step, and several fingers can
+    // release on buy buttons before it runs: the purchase itself must be covered.
+    if (balance::read(store) < item.price) return;
     Row& row = rows_[i];
     if (table_.purchaseShowsPick) show(row.pick, true);
     show(row.buy, false);
     show(row.announcement, true);
     show(darkening_, true);
     start(kararan());
-    engine::ProgressStore& store = runtime().store();
     remember(item.choiceKey, item.code);
     store.setInt(item.choiceKey, item.code);
-    // No balance test: the buy button is usable only while the balance covers the price.
     unlockscore = balance::change(store, -item.price);
     row.alindi = 1;
     store.setInt(item.flag, 1);

@@ -61,7 +61,8 @@ public:
     void onCreate() override;
     void onUpdate() override;
 
-    // Operations for code and tests; buttons reach them by the names of the table.
+    // Operations for code and tests; buttons reach them by the names of the table. A purchase
+    // the balance does not cover does nothing.
     void buy(std::size_t item);
     void pick(const Pick& p);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -68,6 +69,14 @@ SDL_FRect UiRenderer::Mapping::rect(const UiRect& r) const {
     return {p.x, p.y, (r.max.x - r.min.x) * k.x, (r.max.y - r.min.y) * k.y};
 }
 
+SDL_Rect UiRenderer::Mapping::clip(const UiRect& r) const {
+    const SDL_FRect f = rect(r);
+    // Whole pixels, rounded inwards; never zero wide, which SDL would take for no clip at all.
+    const int x0 = static_cast<int>(std::ceil(f.x)), y0 = static_cast<int>(std::ceil(f.y));
+    const int x1 = static_cast<int>(std::floor(f.x + f.w)), y1 = static_cast<int>(std::floor(f.y + f.h));
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
 SDL_FPoint UiRenderer::Mapping::point(glm::vec2 p) const {
     return {static_cast<float>(viewport.x) + p.x * k.x, static_cast<float>(viewport.y) + (screen.y - p.y) * k.y};
 }
@@ -110,9 +119,20 @@ void UiRenderer::drawCanvases(Scene& scene, SDL_Rect viewport) {
     if (elements.empty()) return;
     RenderStateGuard keep(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    // Content scrolled off the canvas must not spill over the letterbox bars.
-    SDL_RenderSetClipRect(renderer_, &viewport);
-    for (const UiElement& e : elements) drawElement(e, m);
+    // Content scrolled off the canvas must not spill over the letterbox bars, nor scrolled
+    // pages out of the window that shows them.
+    const UiRect screen{{0.0f, 0.0f}, m.screen};
+    std::optional<SDL_Rect> current;
+    for (const UiElement& e : elements) {
+        const UiRect seen = e.clip.intersect(screen);
+        if (seen.empty()) continue;  // its window is off the screen
+        const SDL_Rect clip = m.clip(seen);
+        if (!current || !SDL_RectEquals(&clip, &*current)) {
+            SDL_RenderSetClipRect(renderer_, &clip);
+            current = clip;
+        }
+        drawElement(e, m);
+    }
 }
 
 void UiRenderer::drawWorldText(Scene& scene, const Camera& camera, SDL_Rect viewport) {

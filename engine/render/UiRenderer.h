@@ -68,6 +68,8 @@ private:
         glm::vec2 screen;
         glm::vec2 k;  // viewport pixels per screen pixel
         SDL_FRect rect(const UiRect& r) const;
+        // The viewport pixels of `r`, for the renderer's clip.
+        SDL_Rect clip(const UiRect& r) const;
         SDL_FPoint point(glm::vec2 p) const;
     };
 

@@ -15,24 +15,29 @@ namespace {
 
 using Offsets = std::unordered_map<const GameObject*, glm::vec2>;
 
-void walk(GameObject& o, UiRect parent, float scale, const Offsets& offsets, std::vector<UiElement>& out) {
+void walk(GameObject& o, UiRect parent, UiRect clip, float scale, const Offsets& offsets, std::vector<UiElement>& out) {
     if (!o.activeInHierarchy()) return;
     if (auto it = offsets.find(&o); it != offsets.end()) {
         parent.min += it->second * scale;
         parent.max += it->second * scale;
     }
     UiRect inner = parent;
+    UiRect innerClip = clip;
     bool first = true;
     for (auto& c : o.components()) {
         auto* w = dynamic_cast<Widget*>(c.get());
         if (!w) continue;
         const UiRect r = widgetRect(*w, parent, scale);
-        out.push_back({w, r, scale});
-        // Children hang from the object's first widget.
-        if (first) inner = r;
+        if (r.overlaps(clip)) out.push_back({w, r, scale, clip});
+        // Children hang from the object's first widget, and are clipped by it.
+        if (first) {
+            inner = r;
+            if (w->clipsChildren) innerClip = clip.intersect(r);
+        }
         first = false;
     }
-    for (GameObject* child : o.children()) walk(*child, inner, scale, offsets, out);
+    // Children may reach beyond their parent's rect, so each is tested on its own.
+    for (GameObject* child : o.children()) walk(*child, inner, innerClip, scale, offsets, out);
 }
 
 }  // namespace
@@ -78,14 +83,14 @@ std::vector<UiElement> layoutUi(Scene& scene, glm::vec2 screenSize) {
     std::vector<UiElement> out;
     for (GameObject* r : roots) {
         const UiFrame f = canvasFrame(*r->getComponent<Canvas>(), screenSize);
-        walk(*r, f.rect, f.scale, offsets, out);
+        walk(*r, f.rect, UiRect::unbounded(), f.scale, offsets, out);
     }
     return out;
 }
 
 const UiElement* hitTest(const std::vector<UiElement>& elements, glm::vec2 p) {
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        if (it->widget->takesPointer() && it->rect.contains(p)) return &*it;
+        if (it->widget->takesPointer() && it->rect.contains(p) && it->clip.contains(p)) return &*it;
     return nullptr;
 }
 

@@ -28,13 +28,15 @@ struct UiElement {
     Widget* widget = nullptr;
     UiRect rect;
     float scale = 1.0f;
+    UiRect clip = UiRect::unbounded();  // the part of the screen it may be seen and pressed in
 };
 
 // Every shown widget of the scene's shown canvases in drawing order: canvases by sort order
 // (then creation), each tree depth first, parents before children, siblings in order. Later
-// elements are drawn over earlier ones.
+// elements are drawn over earlier ones. A widget wholly outside the rect of a clipping widget
+// above it is left out.
 std::vector<UiElement> layoutUi(Scene& scene, glm::vec2 screenSize);
-// The top-most element under `p` whose widget takes the pointer; null if none.
+// The top-most element under `p`, within its clip, whose widget takes the pointer; null if none.
 const UiElement* hitTest(const std::vector<UiElement>& elements, glm::vec2 p);
 // The element of `w`, or null when it is not laid out (hidden, destroyed, off every canvas).
 const UiElement* findElement(const std::vector<UiElement>& elements, const Widget* w);

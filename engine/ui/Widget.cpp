@@ -8,6 +8,7 @@ void Widget::reflect(Fields& f) {
     f("pivot", pivot);
     f("position", position);
     f("size", size);
+    f("clipsChildren", clipsChildren);
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@ public:
     glm::vec2 pivot{0.5f};
     glm::vec2 position{0.0f};
     glm::vec2 size{100.0f};
+    // The widgets below this one are seen and pressed only inside its rect (a window onto
+    // scrolled pages); those wholly outside it are left out of the layout.
+    bool clipsChildren = false;
 
     void reflect(Fields& f) override;
 

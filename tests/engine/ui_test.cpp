@@ -314,6 +314,54 @@ TEST_F(UiTest, ScrollbarDragMovesItsValueAndTheContent) {
     EXPECT_EQ(target->calls.size(), 1u) << "the scrolled-in button is pressed where it is drawn";
 }
 
+TEST_F(UiTest, AClippingWidgetShowsAndPassesPressesOnlyInsideItsRect) {
+    Button* inside = nullptr;
+    Button* across = nullptr;
+    Button* outside = nullptr;
+    engine::Panel* window = nullptr;
+    load([&](Scene& s, GameObject& cv, GameObject& t) {
+        window = &widgetAt<engine::Panel>(s.create("window", &cv), 100, 100, {400, 400});
+        window->clipsChildren = true;
+        window->blocksInput = false;
+        GameObject& w = window->gameObject();
+        inside = &button(s, w, t, 50, 50, "hitN");    // 150..350 x 150..250
+        inside->onClick.argKind = "int";
+        inside->onClick.intArg = 1;
+        across = &button(s, w, t, 300, 200, "hitN");  // 400..600 x 300..400: half in the window
+        across->onClick.argKind = "int";
+        across->onClick.intArg = 2;
+        outside = &button(s, w, t, 450, 300, "hitN");  // 550..750 x 400..500: wholly beside it
+        outside->onClick.argKind = "int";
+        outside->onClick.intArg = 3;
+    });
+    struct Case {
+        const char* what;
+        bool clips;
+        bool outsideLaidOut;
+    };
+    for (const Case& c : {Case{"clipping", true, false}, Case{"not clipping", false, true}}) {
+        SCOPED_TRACE(c.what);
+        window->clipsChildren = c.clips;
+        const auto ui = engine::layoutUi(fx.scene(), fx.rt().screenSize);
+        EXPECT_NE(engine::findElement(ui, inside), nullptr);
+        EXPECT_NE(engine::findElement(ui, across), nullptr);
+        EXPECT_EQ(engine::findElement(ui, outside) != nullptr, c.outsideLaidOut) << "what the window hides is not drawn";
+        const engine::UiElement* hit = engine::hitTest(ui, {650, 450});
+        EXPECT_EQ(hit && hit->widget == outside, !c.clips);
+        hit = engine::hitTest(ui, {550, 350});  // the half of `across` beyond the window
+        EXPECT_EQ(hit && hit->widget == across, !c.clips);
+        hit = engine::hitTest(ui, {450, 350});
+        EXPECT_TRUE(hit && hit->widget == across) << "its visible half is pressed";
+    }
+    window->clipsChildren = true;
+    swipe({650, 450}, {650, 450});
+    swipe({550, 350}, {550, 350});
+    EXPECT_TRUE(target->calls.empty()) << "nothing is pressed through the clipped parts";
+    swipe({450, 350}, {450, 350});
+    swipe({200, 200}, {200, 200});
+    EXPECT_EQ(target->calls, (std::vector<std::string>{"hitN 2", "hitN 1"}));
+}
+
 TEST_F(UiTest, ObjectsDestroyedOrHiddenMidPressAreLeftAlone) {
     Button* b = nullptr;
     load([&](Scene& s, GameObject& cv, GameObject& t) { b = &button(s, cv, t, 100, 200); });

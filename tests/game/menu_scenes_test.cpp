@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -86,6 +87,33 @@ struct Game {
         ASSERT_TRUE(top && top->widget == button) << path << " is covered";
         tap(p);
     }
+    // One finger on each button, all down in one frame and all up in the next.
+    void pressTogether(const std::vector<std::string>& paths) {
+        std::vector<glm::vec2> at;
+        for (const std::string& path : paths) {
+            auto* button = find(path) ? find(path)->getComponent<engine::Button>() : nullptr;
+            ASSERT_NE(button, nullptr) << path << " is not a button";
+            at.push_back(rectOf(path, button).center());
+        }
+        for (const auto phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended}) {
+            for (std::size_t i = 0; i < at.size(); ++i) rt().input().touchEvent(static_cast<int>(i), phase, at[i]);
+            fx.step();
+        }
+    }
+    // A finger goes down at `from` and moves to `to` in a few frames; it stays down.
+    void drag(glm::vec2 from, glm::vec2 to) {
+        rt().input().touchEvent(0, engine::TouchPhase::Began, from);
+        fx.step();
+        constexpr int kSteps = 5;
+        for (int i = 1; i <= kSteps; ++i) {
+            rt().input().touchEvent(0, engine::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / kSteps));
+            fx.step();
+        }
+    }
+    void lift(glm::vec2 at) {
+        rt().input().touchEvent(0, engine::TouchPhase::Ended, at);
+        fx.step();
+    }
     // A tap on the bar at `along` (0 left end .. 1 right end).
     void tapBar(const std::string& path, float along) {
         auto* bar = find(path)->getComponent<engine::Scrollbar>();
@@ -155,11 +183,121 @@ TEST(MenuScenes, ALevelButtonOnEachPageLeadsToItsHangar) {
     }
 }
 
-TEST(MenuScenes, EveryHangarPlaysItsOwnLevel) {
+const std::string kPages = "/MenuCanvas/GameMode/LevelSelect/Pages/";
+
+float pageBar(Game& g) { return g.find("/MenuCanvas/GameMode/LevelSelect/Scroll")->getComponent<engine::Scrollbar>()->value; }
+
+const engine::UiElement* laidOut(Game& g, const std::vector<engine::UiElement>& ui, const std::string& path) {
+    return engine::findElement(ui, g.find(path)->getComponent<engine::Button>());
+}
+
+TEST(MenuScenes, SwipingTheLevelPagesTurnsThemAndTheyComeToRestOnAPage) {
+    Game g;
+    g.store().setInt("2", 1);
+    g.open("Menu");
+    g.press("/MenuCanvas/Play");
+    ASSERT_FLOAT_EQ(pageBar(g), 0.0f);
+    struct Case {
+        const char* startOn;  // the open level button the swipe begins on
+        float dx;             // screen pixels, + to the right
+        float page;           // where the bar rests afterwards
+    };
+    const Case cases[] = {
+        {"Page1/2", -250.0f, 0.5f},   // a short swipe to the left turns one page
+        {"Page2/22", -500.0f, 1.0f},  // (a locked button takes the press, and is swiped too)
+        {"Page3/41", 60.0f, 0.5f},    // a small swipe back still turns a page
+        {"Page2/22", 900.0f, 0.0f},   // past the first page, held at it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startOn);
+        const glm::vec2 from = g.rectOf(c.startOn, g.find(kPages + c.startOn)->getComponent<engine::Button>()).center();
+        const glm::vec2 to = from + glm::vec2(c.dx, 0.0f);
+        const float before = pageBar(g);
+        g.drag(from, to);
+        EXPECT_NE(pageBar(g), before) << "the pages move with the finger";
+        g.lift(to);
+        ASSERT_EQ(g.current(), "Menu") << "a swipe presses nothing";
+        g.fx.run(1.5f);
+        EXPECT_NEAR(pageBar(g), c.page, 0.01f);
+    }
+    // The pages follow the finger while it is down.
+    const glm::vec2 from{600.0f, 700.0f};
+    g.drag(from, from + glm::vec2(-180.0f, 0.0f));
+    EXPECT_NEAR(pageBar(g), 180.0f / 1440.0f, 1e-4f);
+    // A second finger closes the panel mid-swipe: the swipe ends with it and the next visit
+    // starts afresh.
+    const glm::vec2 close = g.rectOf("close", g.find("/MenuCanvas/GameMode/Close")->getComponent<engine::Button>()).center();
+    for (const auto phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended}) {
+        g.rt().input().touchEvent(1, phase, close);
+        g.fx.step();
+    }
+    ASSERT_FALSE(g.shown("/MenuCanvas/GameMode"));
+    g.lift(from + glm::vec2(-180.0f, 0.0f));
+    g.press("/MenuCanvas/Play");
+    g.fx.run(1.5f);
+    g.press(kPages + "Page1/2");
+    EXPECT_EQ(g.current(), "2pre");
+}
+
+TEST(MenuScenes, ALevelPageBarLetGoBetweenPagesComesToRestOnTheNearest) {
+    Game g;
+    g.open("Menu");
+    g.press("/MenuCanvas/Play");
+    struct Case {
+        float along;  // where the bar is tapped
+        float page;
+    };
+    for (const Case& c : {Case{0.4f, 0.5f}, Case{0.7f, 1.0f}, Case{0.2f, 0.0f}, Case{0.6f, 0.5f}}) {
+        SCOPED_TRACE(c.along);
+        g.tapBar("/MenuCanvas/GameMode/LevelSelect/Scroll", c.along);
+        g.fx.run(1.5f);
+        EXPECT_NEAR(pageBar(g), c.page, 0.01f);
+    }
+}
+
+TEST(MenuScenes, LevelButtonsOutsideThePagesWindowAreNeitherDrawnNorPressed) {
+    Game g;
+    for (int n = 1; n <= kLevels; ++n) g.store().setInt(std::to_string(n), 1);
+    g.open("Menu");
+    g.press("/MenuCanvas/Play");
+    auto ui = engine::layoutUi(g.fx.scene(), g.rt().screenSize);
+    EXPECT_NE(laidOut(g, ui, kPages + "Page1/4"), nullptr);
+    for (const char* away : {"Page2/21", "Page2/40", "Page3/60"}) EXPECT_EQ(laidOut(g, ui, kPages + away), nullptr) << away;
+
+    // Half a button's width of level 21 shows at the window's right edge, the rest lies over
+    // the margin beside it.
+    const engine::UiRect window = engine::findElement(ui, g.find("/MenuCanvas/GameMode/LevelSelect")->getComponent<engine::Widget>())->rect;
+    const glm::vec2 from{window.max.x - 100.0f, 700.0f};
+    g.drag(from, from - glm::vec2(120.0f, 0.0f));
+    ui = engine::layoutUi(g.fx.scene(), g.rt().screenSize);
+    const engine::UiElement* edge = laidOut(g, ui, kPages + "Page2/21");
+    ASSERT_NE(edge, nullptr);
+    ASSERT_LT(edge->rect.min.x, window.max.x);
+    ASSERT_GT(edge->rect.max.x, window.max.x);
+    ASSERT_LT(window.max.x, g.rt().screenSize.x) << "the margin is on the screen";
+    EXPECT_EQ(laidOut(g, ui, kPages + "Page2/22"), nullptr) << "wholly outside the window";
+    const float y = edge->rect.center().y;
+    const engine::UiElement* inside = engine::hitTest(ui, {window.max.x - 5.0f, y});
+    EXPECT_TRUE(inside && inside->widget == edge->widget) << "its visible part is pressed";
+    const engine::UiElement* beside = engine::hitTest(ui, {window.max.x + 5.0f, y});
+    EXPECT_FALSE(beside && beside->widget == edge->widget) << "its part outside the window is not";
+    // A second finger tapping there, while the first holds the pages, opens no level.
+    for (const auto phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended}) {
+        g.rt().input().touchEvent(1, phase, {window.max.x + 5.0f, y});
+        g.fx.step();
+    }
+    EXPECT_EQ(g.current(), "Menu");
+    g.lift(from - glm::vec2(120.0f, 0.0f));
+}
+
+TEST(MenuScenes, EveryHangarOffersPlayAfterAMomentAndPlaysItsOwnLevel) {
     Game g;
     for (int n = 1; n <= kLevels; ++n) {
         const std::string level = std::to_string(n);
         g.open(level + "pre");
+        g.fx.run(3.9f);
+        ASSERT_FALSE(g.shown("/HangarCanvas/Play")) << level << "pre: Play waits while the hangar is looked at";
+        g.fx.run(0.2f);
         g.press("/HangarCanvas/Play");
         ASSERT_EQ(g.current(), level);
     }
@@ -195,6 +333,34 @@ TEST(MenuScenes, AShopVisitFromTheHangarBuysAndReturnsWithThePurchase) {
     EXPECT_EQ(g.store().getInt("unlock"), 50);
     EXPECT_EQ(g.store().getInt("rx2al"), 1);
     EXPECT_EQ(g.store().getInt("hangiupgrade"), 3);
+}
+
+TEST(MenuScenes, TwoFingersOnTwoBuyButtonsBuyOnlyWhatTheBalanceCovers) {
+    struct Case {
+        const char* opener;  // the menu button that opens the shop
+        const char* shop;
+        const char* rows[2];
+        const char* flags[2];
+        int balance;  // covers either item, not both
+    };
+    const Case cases[] = {
+        {"Hangar", "FighterShop", {"Sparrow", "Seahawk"}, {"sparrowal", "seahawkal"}, 400},
+        {"Upgrades", "UpgradeShop", {"Particle", "Rx2"}, {"particleal", "rx2al"}, 400},
+        {"SecretOpen", "SecretShop", {"SfcRex", "RedBee"}, {"sfcal", "redbeeal"}, 3500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shop);
+        Game g;
+        g.store().setInt("secretweaponshangar", 1);
+        g.store().setInt("unlock", c.balance);
+        g.open("Menu");
+        g.press(std::string("/MenuCanvas/") + c.opener);
+        g.fx.step();
+        const std::string shop = std::string("/MenuCanvas/") + c.shop + "/";
+        g.pressTogether({shop + c.rows[0] + "/Buy", shop + c.rows[1] + "/Buy"});
+        EXPECT_EQ(g.store().getInt(c.flags[0]) + g.store().getInt(c.flags[1]), 1) << "exactly one is bought";
+        EXPECT_GE(g.store().getInt("unlock"), 0);
+    }
 }
 
 TEST(MenuScenes, TheCreditsAreReachedFromTheSettingsAndLeadBack) {

@@ -293,7 +293,7 @@ TEST_F(MenusTest, EveryItemIsBoughtUnderItsOwnFlagAndChoice) {
             EXPECT_TRUE(shown(row + "/Pick")) << "the flag shows it from the next frame";
             EXPECT_TRUE(usable(row + "/Pick"));
             call("/Canvas/Shop", item.buyOp);
-            EXPECT_EQ(store().getInt("unlock"), -item.price) << "the operation itself tests no balance";
+            EXPECT_EQ(store().getInt("unlock"), 0) << "a purchase the balance does not cover spends nothing";
         }
     }
 }
@@ -914,6 +914,8 @@ TEST_F(HangarTest, AChoiceIsStoredMarkedAndHeard) {
     EXPECT_EQ(store().getInt("hangiupgrade"), 2);
     EXPECT_EQ(lastLog(), "koda girildi");
     addEmpty("13");
+    fx.rt().scenes().catalog().setBuildOrder({"13pre", "13"});  // Play leads to build number 1
+    fx.run(4.0f);
     press("/HangarCanvas/Play");
     EXPECT_EQ(current(), "13");
 }
@@ -1036,10 +1038,11 @@ struct ScrollCase {
     std::vector<float> after;  // the bar's value in the following frames
 };
 
-TEST_F(MenusTest, TheScrollMenuSnapsToANearbyPageOnceReleased) {
+TEST_F(MenusTest, TheScrollMenuSnapsToTheNearestPageOnceReleased) {
     const ScrollCase cases[] = {
         {5, 0.27f, {0.266f, 0.2628f, 0.26024f}},
-        {5, 0.33f, {0.33f, 0.33f}},
+        {5, 0.33f, {0.314f, 0.3012f}},  // between two pages' windows: still the nearest
+        {3, 0.3f, {0.34f, 0.372f}},
         {5, 0.96f, {0.968f, 0.9744f}},
         {3, 0.45f, {0.46f, 0.468f}},
         {1, 0.3f, {0.3f, 0.3f}},
