@@ -27,6 +27,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiLayout.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::Behaviour;
