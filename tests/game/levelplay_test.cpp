@@ -1227,7 +1227,15 @@ TEST(ShippedLevel, AThreeStarVictoryOffersTheBonusOnceAndItsCoinFliesToTheBalanc
         EXPECT_TRUE(g.shown(victory + "/Star3/Bonus/Shade"));
         EXPECT_TRUE(g.shown(victory + "/Star3/Bonus/Reward"));
         EXPECT_EQ(g.store().getInt("unlock"), 40) << "opening pays nothing";
-        g.press(victory + "/Star3/Bonus/Reward/Collect");
+        // Two fingers let go of the collect button in the same frame: it pays once.
+        const auto elements = engine::layoutUi(g.scene(), g.rt().screenSize);
+        const auto* collect = g.scene().findPath(victory + "/Star3/Bonus/Reward/Collect")->getComponent<engine::Button>();
+        const glm::vec2 p = engine::findElement(elements, collect)->rect.center();
+        ASSERT_EQ(engine::hitTest(elements, p)->widget, collect);
+        for (int finger : {0, 1}) g.rt().input().touchEvent(finger, engine::TouchPhase::Began, p);
+        g.fx.step();
+        for (int finger : {0, 1}) g.rt().input().touchEvent(finger, engine::TouchPhase::Ended, p);
+        g.fx.step();
         EXPECT_EQ(g.store().getInt("unlock"), 340);
         EXPECT_FALSE(g.shown(victory + "/Star3/Bonus")) << "the offer goes once it is taken";
         EXPECT_TRUE(g.shown(victory + "/Star3/Shape"));
