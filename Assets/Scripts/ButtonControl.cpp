@@ -7,6 +7,7 @@
 
 #include "Assets/Scripts/Balance.h"
 #include "Assets/Scripts/LevelControl.h"
+#include "Assets/Scripts/coinscript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
@@ -87,6 +88,7 @@ void ButtonControl::reflect(engine::Fields& f) {
     f("scoretextobje", scoretextobje);
     f("loadingpanel", loadingpanel);
     f("settingspanel", settingspanel);
+    f("odulcoin", odulcoin);
 
     f.op("startButton", &ButtonControl::startButton);
     f.op("gamemodepanel", &ButtonControl::gamemodepanel);
@@ -192,13 +194,13 @@ void ButtonControl::homebutton() {
 }
 
 void ButtonControl::sahnegecis(const std::string& sahne) {
-    runtime().scenes().load(sahne);
+    leaveFor(sahne);
     bonuspanelsifirla = 0;
     runtime().store().setInt("mesaj3", 0);
 }
 
 void ButtonControl::devambutonu() {
-    runtime().scenes().load(runtime().scenes().currentName());
+    leaveFor(runtime().scenes().currentName());
     bonuspanelsifirla = 0;
     runtime().store().setInt("mesaj3", 0);
 }
@@ -245,7 +247,7 @@ void ButtonControl::homebutonpauseiptal() { runtime().time.timeScale = 1.0f; }
 
 void ButtonControl::restartbuton() {
     resetLevelScore();
-    runtime().scenes().load(runtime().scenes().currentName());
+    leaveFor(runtime().scenes().currentName());
     bonussayackontrol = 0;
     runtime().store().setInt("bonussayisi", bonussayackontrol);
 }
@@ -253,7 +255,7 @@ void ButtonControl::restartbuton() {
 void ButtonControl::nextbutton() {
     const std::optional<long long> n = levelNumber(runtime().scenes().currentName());
     if (!n) return;
-    runtime().scenes().load(std::to_string(*n + 1) + "pre");
+    leaveFor(std::to_string(*n + 1) + "pre");
     bonussayackontrol = 0;
     resetLevelScore();
     runtime().store().setInt("bonussayisi", bonussayackontrol);
@@ -263,7 +265,7 @@ void ButtonControl::homescoresifirla() {
     resetLevelScore();
     bonussayackontrol = 0;
     runtime().store().setInt("bonussayisi", bonussayackontrol);
-    runtime().scenes().load("Menu");
+    leaveFor("Menu");
 }
 
 void ButtonControl::bossdifficult() { show(bossdifficultyPanel, true); }
@@ -295,13 +297,14 @@ void ButtonControl::secretunlockbuton() {
 void ButtonControl::odulreklambuton() {
     runtime().log.write("metod çalıştı");
     unlockbuton = balance::change(runtime().store(), kReward);
+    if (odulcoin) odulcoin->startcoinmove(odulcoin->worldUnder(odulcoin->gameObject()));
 }
 
 void ButtonControl::sifirla() { runtime().store().deleteAll(); }
 
 void ButtonControl::closebutontiklama() {
     clearPanelFlags();
-    runtime().scenes().load(runtime().store().getString("sahnehafiza"));
+    leaveFor(runtime().store().getString("sahnehafiza"));
 }
 
 void ButtonControl::loadingbut() { show(loadingpanel, true); }
@@ -313,7 +316,7 @@ void ButtonControl::settingsbut() {
 
 engine::Sequence ButtonControl::gecikmelisahnegecis() {
     co_await wait(3.2f);
-    runtime().scenes().load("1");
+    leaveFor("1");
 }
 
 engine::Sequence ButtonControl::secretgecikme() {
@@ -325,7 +328,13 @@ engine::Sequence ButtonControl::secretgecikme() {
 void ButtonControl::bossMode(int difficulty) {
     bosscesit = difficulty;
     runtime().store().setInt("bosslevel", difficulty);
-    runtime().scenes().load("9999");
+    leaveFor("9999");
+}
+
+void ButtonControl::leaveFor(const std::string& name) {
+    // The time scale outlives scenes: a pause left behind would freeze the next one. A name
+    // that loads nothing keeps the pause and its panel.
+    if (runtime().scenes().load(name)) runtime().time.timeScale = 1.0f;
 }
 
 void ButtonControl::clearPanelFlags() {

@@ -9,6 +9,7 @@ class Button;
 class Label;
 }  // namespace engine
 class LevelControl;
+class coinscript;
 
 // The buttons of the menu and of the levels: panels, pause, restart and next level, boss mode,
 // the secret-weapons hangar, the reward, the wipe, quitting and the studio's pages. Every frame
@@ -30,6 +31,7 @@ public:
         resumebutonsecret, secretWeaponsacılanPanel, secretweaponsacmakararan;
     engine::Ref<engine::Label> scoretextobje;
     Object loadingpanel, settingspanel;
+    engine::Ref<coinscript> odulcoin;  // flies a coin from its own place when the reward is paid
 
     static constexpr int kSecretHangarPrice = 3000;
     static constexpr int kReward = 300;
@@ -81,6 +83,7 @@ private:
     engine::Sequence gecikmelisahnegecis();
     engine::Sequence secretgecikme();
     void bossMode(int difficulty);
+    void leaveFor(const std::string& name);
     void clearPanelFlags();
     void resetLevelScore();
     void openSetting(const char* key);

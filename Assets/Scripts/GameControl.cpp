@@ -7,11 +7,11 @@
 #include "Assets/Scripts/SupportAbility.h"
 #include "Assets/Scripts/bosskod.h"
 #include "Assets/Scripts/dunyakod.h"
+#include "Assets/Scripts/seviyebitirme.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -168,7 +168,7 @@ void GameControl::onUpdate() {
     runTimedDrops(dt);
     // A level crowded from the start spaces its cycles out more and more.
     if (gosinir.size() > 4) olusturmasuresi += 5.0f;
-    if (runtime().input().keyDown(engine::Key::Escape)) runtime().scenes().load("Menu");
+    leaveOnEscape();
     bonusset -= dt;
     arabosset -= dt;
     galagaset -= dt;
@@ -244,8 +244,13 @@ void GameControl::GameOver() {
 void GameControl::zafer() {
     // Only a scene named by a level number opens the next one; "Menu" or "12pre" open nothing.
     if (auto n = LevelTools::levelNumber(sceneName); n && *n < INT_MAX) {
-        runtime().store().setInt(std::to_string(*n + 1), 1);
+        engine::ProgressStore& store = runtime().store();
+        store.setInt(std::to_string(*n + 1), 1);
         runtime().log.write("sonraki level acildi");
+        // The level select's counter moves on with the flag, from the finishing operations
+        // beside the controller; a replayed lower level does not take back what a higher opened.
+        auto* finishing = gameObject().getComponent<seviyebitirme>();
+        if (finishing && *n <= seviyebitirme::kLevels && store.getInt("seviyeac") <= *n) finishing->bitir(*n);
     }
     LevelTools::sweep(scene(), "yesillazer");
     LevelTools::sweep(scene(), "mermi");

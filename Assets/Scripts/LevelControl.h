@@ -18,4 +18,9 @@ public:
 
     // The controller of the running scene, or null: the object tagged "GameControl".
     static LevelControl* findController(engine::Scene& scene);
+
+protected:
+    // The escape key leaves for the menu, keeping the score. The time scale outlives scenes,
+    // so a pause is undone here or the menu would stand still.
+    void leaveOnEscape();
 };

@@ -7,7 +7,6 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -68,7 +67,7 @@ void bossmodegamecontrol::onUpdate() {
         spawn(kalkanbonus, LevelTools::dropPosition(runtime().random, randomPos));
         kankanbonussure = 60.0f;
     }
-    if (runtime().input().keyDown(engine::Key::Escape)) runtime().scenes().load("Menu");
+    leaveOnEscape();
     bonusset -= dt;
     LevelTools::expireExplosions(scene(), 3.0f);
     // The fighter stays where it is: in boss mode only its own hit ends it.

@@ -25,20 +25,25 @@ void coinscript::onCreate() {
     if (!cam) cam = engine::Camera::main(scene());
 }
 
-glm::vec2 coinscript::targetOnScreen() const {
+glm::vec2 coinscript::onScreen(const engine::GameObject& o) const {
     // A widget is laid out by its canvas, not by its transform: take where it is drawn.
-    if (const auto* w = target->getComponent<engine::Widget>()) {
+    if (const auto* w = o.getComponent<engine::Widget>()) {
         const auto elements = engine::layoutUi(scene(), runtime().screenSize);
         if (const engine::UiElement* e = engine::findElement(elements, w)) return e->rect.center();
     }
-    const glm::vec3 p = target->transform().position();
+    const glm::vec3 p = o.transform().position();
     return {p.x, p.y};
+}
+
+glm::vec3 coinscript::worldUnder(const engine::GameObject& o) const {
+    if (!cam) return glm::vec3(0.0f);
+    const glm::vec2 s = onScreen(o);
+    return cam->screenToWorld(s.x, s.y, -cam->transform().position().z);
 }
 
 void coinscript::startcoinmove(glm::vec3 _intial) {
     if (!cam || !target) return;
-    const glm::vec2 s = targetOnScreen();
-    const glm::vec3 endpos = cam->screenToWorld(s.x, s.y, -cam->transform().position().z);
+    const glm::vec3 endpos = worldUnder(*target);
     engine::GameObject* original = cointemplate.get();
     if (!original) return;
     engine::GameObject* coin = scene().instantiate(*original, _intial, glm::quat(1, 0, 0, 0), &gameObject());

@@ -23,8 +23,11 @@ public:
     void onCreate() override;
     // Starts a flight from the world point `_intial`; nothing calls it but code.
     void startcoinmove(glm::vec3 _intial);
+    // The point of the flight's depth that the camera sees where `o` is drawn; (0, 0, 0)
+    // without a camera.
+    glm::vec3 worldUnder(const engine::GameObject& o) const;
 
 private:
-    glm::vec2 targetOnScreen() const;
+    glm::vec2 onScreen(const engine::GameObject& o) const;
     engine::Sequence movecoin(engine::Ref<engine::GameObject> obj, glm::vec3 startpos, glm::vec3 endpos);
 };

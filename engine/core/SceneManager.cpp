@@ -41,21 +41,23 @@ std::vector<std::string> SceneCatalog::names() const {
 SceneManager::SceneManager(Runtime& runtime) : runtime_(runtime) {}
 SceneManager::~SceneManager() = default;
 
-void SceneManager::load(const std::string& name) {
+bool SceneManager::load(const std::string& name) {
     if (!catalog_.contains(name)) {
         runtime_.log.write("no scene named \"", name, "\"; nothing loaded");
-        return;
+        return false;
     }
     pending_ = name;
+    return true;
 }
 
-void SceneManager::load(int buildIndex) {
+bool SceneManager::load(int buildIndex) {
     const auto& order = catalog_.buildOrder();
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= order.size()) {
         runtime_.log.write("no scene with build number ", buildIndex, "; nothing loaded");
-        return;
+        return false;
     }
     pending_ = order[static_cast<std::size_t>(buildIndex)];
+    return true;
 }
 
 bool SceneManager::applyPending() {

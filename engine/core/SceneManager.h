@@ -40,8 +40,9 @@ public:
     const SceneCatalog& catalog() const { return catalog_; }
 
     // Asks for a load at the end of this frame; an unknown name logs a line and loads nothing.
-    void load(const std::string& name);
-    void load(int buildIndex);
+    // True when the load is due.
+    bool load(const std::string& name);
+    bool load(int buildIndex);
     bool loadPending() const { return pending_.has_value(); }
     // Carries out a requested load; returns false when the build failed (the old scene stays).
     bool applyPending();

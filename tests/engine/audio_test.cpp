@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SynthesizedClips.h"
+#include "engine/content/Content.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/store/ProgressStore.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::AudioClip;
@@ -296,6 +300,32 @@ TEST_F(AudioSourceTest, OneShotScalesBySourceVolumeAndUnknownClipsAreNotCounted)
     src->playOneShot({"no such clip"});
     src->playOneShot({});
     EXPECT_EQ(audio().playCount(), 1);
+}
+
+// The shipped game's first scene, on the first launch and on later ones: the stored volume (0.5
+// on a fresh store) is in force from the scene's creation, before anything has sounded.
+TEST(ShippedVolumeTest, TheFirstSceneOfTheBuildAppliesTheStoredVolume) {
+    struct Case {
+        std::optional<float> stored;
+        bool launchedBefore;
+        float volume;
+    };
+    for (const Case& c : {Case{std::nullopt, false, 0.5f}, Case{0.8f, false, 0.8f}, Case{0.0f, false, 0.0f},
+                          Case{0.3f, true, 0.3f}}) {
+        SCOPED_TRACE(c.volume);
+        testing_support::SceneFixture fx;
+        ASSERT_EQ(engine::installContent(fx.rt(), engine::defaultAssetsFolder()), std::nullopt);
+        engine::ProgressStore& store = fx.rt().store();
+        if (c.stored) store.setFloat("sesseviye", *c.stored);
+        if (c.launchedBefore) store.setInt("baslangıc", 2);
+        fx.rt().audio().setMasterVolume(1.0f);  // however loud the device starts
+        ASSERT_EQ(fx.rt().scenes().loadNow(fx.rt().scenes().catalog().buildOrder().front()), std::nullopt);
+        EXPECT_FLOAT_EQ(fx.rt().audio().masterVolume(), c.volume);
+        EXPECT_FLOAT_EQ(store.getFloat("sesseviye"), c.volume);
+        fx.step();
+        EXPECT_EQ(fx.rt().scenes().currentName(), c.launchedBefore ? "Menu" : "intro");
+        EXPECT_FLOAT_EQ(fx.rt().audio().masterVolume(), c.volume);
+    }
 }
 
 }  // namespace

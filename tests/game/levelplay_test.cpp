@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "Assets/Scripts/bosslevel.h"
 #include "Assets/Scripts/bossmodegamecontrol.h"
 #include "Assets/Scripts/dunyakod.h"
+#include "Assets/Scripts/locksystem1.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
@@ -23,10 +27,12 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Trigger.h"
+#include "engine/render/Camera.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiLayout.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::Behaviour;
@@ -1090,6 +1096,197 @@ TEST_F(LevelPlayTest, BossModeFromItsFilesHearsTheKillsAndTheVictory) {
     EXPECT_FALSE(s.findPath("/GameControl/Hud/Victory/X2")->activeInHierarchy());
     EXPECT_FALSE(store().hasKey("10000"));
     EXPECT_EQ(fx.rt().result, "won");
+}
+
+// ---- the shipped game ----------------------------------------------------------------------
+
+// The shipped scenes and templates, stepped at 50 frames a second of real time; a paused game
+// does not move its clock, so runs here count frames rather than game seconds.
+struct ShippedGame {
+    SceneFixture fx;
+
+    ShippedGame() {
+        if (auto err = engine::installContent(fx.rt(), engine::defaultAssetsFolder())) throw std::runtime_error(*err);
+    }
+    engine::Runtime& rt() { return fx.rt(); }
+    engine::ProgressStore& store() { return rt().store(); }
+    Scene& scene() { return fx.scene(); }
+    const std::string& current() { return rt().scenes().currentName(); }
+    void open(const std::string& name) {
+        ASSERT_EQ(rt().scenes().loadNow(name), std::nullopt);
+        fx.step();
+    }
+    void frames(float seconds) { fx.step(static_cast<int>(seconds * 50.0f + 0.5f)); }
+    bool shown(const std::string& path) {
+        GameObject* o = scene().findPath(path);
+        return o && o->activeInHierarchy();
+    }
+    GameControl& level() { return *scene().findWithTag("GameControl")->getComponent<GameControl>(); }
+    // A finger taps the button where it is drawn; fails if it is not drawn or something covers it.
+    void press(const std::string& path) {
+        GameObject* o = scene().findPath(path);
+        ASSERT_NE(o, nullptr) << path;
+        auto* button = o->getComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        const auto elements = engine::layoutUi(scene(), rt().screenSize);
+        const engine::UiElement* e = engine::findElement(elements, button);
+        ASSERT_NE(e, nullptr) << path << " is not drawn";
+        const glm::vec2 p = e->rect.center();
+        const engine::UiElement* top = engine::hitTest(elements, p);
+        ASSERT_TRUE(top && top->widget == button) << path << " is covered";
+        rt().input().touchEvent(0, engine::TouchPhase::Began, p);
+        fx.step();
+        rt().input().touchEvent(0, engine::TouchPhase::Ended, p);
+        fx.step();
+    }
+    void escape() {
+        rt().input().keyEvent(engine::Key::Escape, true);
+        fx.step();
+        rt().input().keyEvent(engine::Key::Escape, false);
+        fx.step();
+    }
+};
+
+TEST(ShippedLevel, EveryWayOutOfAPausedLevelLeavesTheGameRunning) {
+    struct Pause {
+        const char* name;
+        std::function<void(ShippedGame&)> pause;
+    };
+    const Pause pauses[] = {
+        {"pause button", [](ShippedGame& g) { g.press("/PauseCanvas/PauseButton"); }},
+        {"focus loss",
+         [](ShippedGame& g) {
+             g.rt().input().focusLostEvent();
+             g.fx.step();
+         }},
+    };
+    struct Exit {
+        const char* name;
+        std::function<void(ShippedGame&)> leave;
+        bool toMenu;
+    };
+    const Exit exits[] = {
+        {"escape", [](ShippedGame& g) { g.escape(); }, true},
+        {"home", [](ShippedGame& g) { g.press("/PauseCanvas/PausePanel/Home"); }, true},
+        {"restart", [](ShippedGame& g) { g.press("/PauseCanvas/PausePanel/Restart"); }, false},
+    };
+    // Something each scene does on its own clock, not yet done when it starts.
+    struct Timed {
+        float seconds;
+        std::function<bool(ShippedGame&)> done;
+    };
+    const Timed menuGun{5.5f, [](ShippedGame& g) { return g.scene().find("MenuBullet") != nullptr; }};
+    const Timed forwardHint{1.2f, [](ShippedGame& g) { return g.shown("/GameControl/Hud/ForwardHint/Text"); }};
+    const Timed bossWave{3.0f, [](ShippedGame& g) { return g.scene().countWithTag("astro") > 0; }};
+    struct Level {
+        const char* scene;
+        const Timed& again;
+    };
+    for (const Level& l : {Level{"12", forwardHint}, Level{"9999", bossWave}})
+        for (const Pause& p : pauses)
+            for (const Exit& x : exits) {
+                SCOPED_TRACE(std::string(l.scene) + ", " + p.name + ", " + x.name);
+                ShippedGame g;
+                g.open(l.scene);
+                g.frames(0.5f);
+                p.pause(g);
+                ASSERT_EQ(g.rt().time.timeScale, 0.0f);
+                ASSERT_TRUE(g.shown("/PauseCanvas/PausePanel"));
+                x.leave(g);
+                ASSERT_EQ(g.current(), x.toMenu ? "Menu" : l.scene);
+                EXPECT_EQ(g.rt().time.timeScale, 1.0f);
+                const Timed& t = x.toMenu ? menuGun : l.again;
+                EXPECT_FALSE(t.done(g));
+                const double before = g.rt().time.time;
+                g.frames(t.seconds);
+                EXPECT_NEAR(g.rt().time.time - before, t.seconds, 0.05);
+                EXPECT_TRUE(t.done(g));
+            }
+}
+
+TEST(ShippedLevel, AThreeStarVictoryOffersTheBonusOnceAndItsCoinFliesToTheBalance) {
+    for (int rating : {6, 7}) {
+        SCOPED_TRACE(rating);
+        ShippedGame g;
+        g.store().setInt("unlock", 40);
+        g.open("12");
+        g.level().yildizpuanlama = rating;
+        g.level().zafer();
+        g.frames(6.2f);
+        const std::string victory = "/GameControl/Hud/Victory";
+        ASSERT_TRUE(g.shown(victory + "/Balance"));
+        EXPECT_EQ(g.scene().findPath(victory + "/Balance/Value")->getComponent<Label>()->text, "40");
+        if (rating < 7) {
+            EXPECT_FALSE(g.shown(victory + "/Star3"));
+            EXPECT_FALSE(g.shown(victory + "/Star3/Bonus/Open"));
+            continue;
+        }
+        ASSERT_TRUE(g.shown(victory + "/Star3/Shape"));
+        EXPECT_FALSE(g.shown(victory + "/Star3/Bonus/Reward"));
+        g.press(victory + "/Star3/Bonus/Open");
+        EXPECT_TRUE(g.shown(victory + "/Star3/Bonus/Shade"));
+        EXPECT_TRUE(g.shown(victory + "/Star3/Bonus/Reward"));
+        EXPECT_EQ(g.store().getInt("unlock"), 40) << "opening pays nothing";
+        // Two fingers let go of the collect button in the same frame: it pays once.
+        const auto elements = engine::layoutUi(g.scene(), g.rt().screenSize);
+        const auto* collect = g.scene().findPath(victory + "/Star3/Bonus/Reward/Collect")->getComponent<engine::Button>();
+        const glm::vec2 p = engine::findElement(elements, collect)->rect.center();
+        ASSERT_EQ(engine::hitTest(elements, p)->widget, collect);
+        for (int finger : {0, 1}) g.rt().input().touchEvent(finger, engine::TouchPhase::Began, p);
+        g.fx.step();
+        for (int finger : {0, 1}) g.rt().input().touchEvent(finger, engine::TouchPhase::Ended, p);
+        g.fx.step();
+        EXPECT_EQ(g.store().getInt("unlock"), 340);
+        EXPECT_FALSE(g.shown(victory + "/Star3/Bonus")) << "the offer goes once it is taken";
+        EXPECT_TRUE(g.shown(victory + "/Star3/Shape"));
+        EXPECT_TRUE(g.shown(victory + "/Next"));
+
+        GameObject* coin = g.scene().find("HudCoin");
+        ASSERT_NE(coin, nullptr);
+        auto* cam = engine::Camera::main(g.scene());
+        const auto where = [&](GameObject& o) {
+            const auto elements = engine::layoutUi(g.scene(), g.rt().screenSize);
+            return engine::findElement(elements, o.getComponent<engine::Widget>())->rect.center();
+        };
+        const glm::vec2 goal = where(*g.scene().findPath(victory + "/Balance/Value"));
+        const glm::vec2 from = glm::vec2(cam->worldToScreen(coin->transform().position()));
+        g.frames(1.0f);
+        const glm::vec2 at = glm::vec2(cam->worldToScreen(coin->transform().position()));
+        EXPECT_GT(glm::length(from - goal), 100.0f);
+        // The end is fixed when the flight starts; the camera's push-in under the tapping finger
+        // eases off meanwhile, which moves what the camera shows by a few per cent.
+        EXPECT_LT(glm::length(at - goal), 0.1f * glm::length(from - goal));
+        EXPECT_EQ(g.scene().findPath(victory + "/Balance/Value")->getComponent<Label>()->text, "340");
+        g.frames(7.0f);
+        EXPECT_EQ(g.scene().find("HudCoin"), nullptr) << "the coin does not stay";
+        EXPECT_EQ(g.store().getInt("unlock"), 340);
+    }
+}
+
+TEST(ShippedLevel, VictoryMovesTheLevelSelectCounterUpOnlyAndTheMenuOpensFromBoth) {
+    struct Case {
+        int before;  // 0: absent
+        int after;
+    };
+    for (const Case& c : {Case{0, 13}, Case{5, 13}, Case{13, 13}, Case{30, 30}}) {
+        SCOPED_TRACE(c.before);
+        ShippedGame g;
+        if (c.before) g.store().setInt("seviyeac", c.before);
+        g.open("12");
+        g.level().zafer();
+        EXPECT_EQ(g.store().getInt("13"), 1);
+        EXPECT_EQ(g.store().getInt("seviyeac"), c.after);
+        if (c.before) continue;
+        // Fresh store: the counter opens 2 to 12 and the flag 13, on the same level buttons.
+        g.open("Menu");
+        g.press("/MenuCanvas/Play");
+        g.fx.step();
+        std::map<int, bool> open;
+        for (const auto& o : g.scene().objects())
+            if (o->getComponent<locksystem1>()) open[std::stoi(o->name())] = o->getComponent<engine::Button>()->interactable;
+        ASSERT_EQ(open.size(), 60u);
+        for (const auto& [n, usable] : open) EXPECT_EQ(usable, n <= 13) << "level " << n;
+    }
 }
 
 }  // namespace
