@@ -91,9 +91,10 @@ STAGE_SHIPS = [
 ]
 
 
-# Half-width and depth of the drops: the stages' x, the pick-ups, the mid-boss and the swooping
-# formation, which spreads 6 either side and should stay mostly on screen.
-DROP_LINE = [6, 0, 10]
+# Half-width and depth of the drops: the stages' x, the pick-ups, the mid-boss, the black hole and
+# the swooping formation (which spreads 6 either side and should stay mostly on screen). The depth
+# lies above the top edge of the screen (z 15 for the level camera), so that drops fly in.
+DROP_LINE = [6, 0, 20]
 
 
 def stage_field(i):

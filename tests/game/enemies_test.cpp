@@ -1099,7 +1099,7 @@ struct ShippedLibrary {
         fs::create_directories(dir / "Prefabs");
         for (const auto& e : fs::directory_iterator(fs::path(SHOOTER_SOURCE_DIR) / "Assets" / "Prefabs")) {
             const std::string n = e.path().stem().string();
-            for (const char* prefix : {"Enemy", "Boss", "Asteroid", "Hazard", "Formation", "Fx"})
+            for (const char* prefix : {"Enemy", "Boss", "Asteroid", "Hazard", "Formation", "Fx", "Pickup"})
                 if (n.rfind(prefix, 0) == 0) fs::copy_file(e.path(), dir / "Prefabs" / e.path().filename());
         }
         lib = std::make_unique<engine::ContentLibrary>(dir);
@@ -1191,15 +1191,17 @@ TEST(Templates, EveryBossWandersFiresAndItsLastHitDecides) {
         ASSERT_TRUE(hull->bosscantext);
         EXPECT_EQ(hull->bosscantext->text, std::to_string(hull->can));
         const glm::vec3 start = ship->transform().position();
+        std::size_t escorts = 0;
+        for (GameObject* c : rig.children()) escorts += c->getComponent<Destroy>() ? 1 : 0;
         // A score-driven spawner waits while it lives.
-        EXPECT_EQ(a.count("astro"), 1u);
+        EXPECT_EQ(a.count("astro"), 1u + escorts);
         a.fx.run(8.0f);
         EXPECT_GT(glm::distance(ship->transform().position(), start), 3.0f);
         EXPECT_GE(a.count("yesillazer"), 1u);
         const int can = hull->can;
         const int shots = a.shootDown(ship, [] { return false; }, can + 5);
         EXPECT_EQ(shots, can);
-        EXPECT_EQ(a.count("astro"), 0u);
+        EXPECT_EQ(a.count("astro"), escorts);   // the level's victory sweep takes the escorts
         if (i <= 10) {
             EXPECT_EQ(a.level->calls, std::vector<std::string>{"zafer"});
         } else {
@@ -1267,11 +1269,12 @@ TEST(Templates, FormationFliesInTogetherAndCraftCrossToTheRight) {
     {
         ShippedArena a("FormationGalaga");
         ASSERT_TRUE(a.shipped);
-        a.spawnShipped({0, 0, 36});
+        // At the levels' drop line it shows its ships high above the screen and glides them onto it.
+        a.spawnShipped({0, 0, 20});
         EXPECT_EQ(a.count("astro"), 5u);
-        for (GameObject* s : a.scene().findAllWithTag("astro")) EXPECT_GT(s->transform().position().z, 60.0f);
+        for (GameObject* s : a.scene().findAllWithTag("astro")) EXPECT_GT(s->transform().position().z, 36.0f);
         a.fx.run(4.0f);
-        for (GameObject* s : a.scene().findAllWithTag("astro")) EXPECT_LT(s->transform().position().z, 40.0f);
+        for (GameObject* s : a.scene().findAllWithTag("astro")) EXPECT_LT(s->transform().position().z, 14.0f);
     }
     {
         ShippedArena a("FormationBro");
