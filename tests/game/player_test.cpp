@@ -43,6 +43,7 @@
 #include "Assets/Scripts/upgradesecim.h"
 #include "Assets/Scripts/uawsens.h"
 #include "Assets/Scripts/yesillazerkodu.h"
+#include "engine/content/Content.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -1237,5 +1238,84 @@ TEST(PlayerShippedTest, EachSupportUpgradeRunsBesideTheFighter) {
         w.holdFinger();
         w.fx.run(3.5f);
         EXPECT_TRUE(running(w)) << "upgrade " << upgrade;
+    }
+}
+
+// -- A shipped level, played through ------------------------------------------------------------
+
+namespace {
+
+constexpr int kFighters = 9;
+
+// The whole shipped game, started on one of its levels with fighter `fighter` chosen.
+struct ShippedLevel {
+    SceneFixture fx;
+
+    ShippedLevel(int fighter, const std::string& level) {
+        if (auto err = engine::installContent(fx.rt(), engine::defaultAssetsFolder())) throw std::runtime_error(*err);
+        fx.rt().store().setInt("hangioyuncu", fighter);
+        fx.rt().store().setInt("inscore", 0);
+        if (auto err = fx.rt().scenes().loadNow(level)) throw std::runtime_error(*err);
+    }
+    const std::string& current() { return fx.rt().scenes().currentName(); }
+    GameObject* fighter() { return fx.scene().findWithTag("Player"); }
+    LevelControl* level() {
+        GameObject* g = fx.scene().findWithTag("GameControl");
+        return g ? g->getComponent<LevelControl>() : nullptr;
+    }
+    engine::Camera& camera() {
+        engine::Camera* cam = engine::Camera::main(fx.scene());
+        if (!cam) throw std::runtime_error("no camera in " + current());
+        return *cam;
+    }
+    glm::vec2 screenOf(glm::vec3 world) {
+        const glm::vec3 s = camera().worldToScreen(world);
+        return {s.x, s.y};
+    }
+    // Runs until the fighter of this level has been placed.
+    GameObject* awaitFighter() {
+        for (int i = 0; i < 300 && !fighter(); ++i) fx.step();
+        return fighter();
+    }
+    void touch(TouchPhase phase, glm::vec2 at) { fx.rt().input().touchEvent(0, phase, at); }
+};
+
+}  // namespace
+
+TEST(PlayerShippedTest, EveryFighterFliesThroughABlackHoleAndComesBackToItsLevelWithItsScore) {
+    for (int n = 1; n <= kFighters; ++n) {
+        SCOPED_TRACE("fighter " + std::to_string(n));
+        ShippedLevel g(n, "2");
+        Ref<GameObject> f = g.awaitFighter();
+        ASSERT_TRUE(f);
+        ASSERT_NE(g.level(), nullptr);
+        g.level()->score = 300;
+        GameObject* hole = g.fx.scene().templateNamed("ArenaBlackHole");
+        ASSERT_NE(hole, nullptr);
+        const glm::vec3 start = f->transform().position();
+        Ref<GameObject> h = g.fx.scene().instantiate(*hole, start + glm::vec3(4, 0, 4), kIdentity);
+
+        // The finger takes the fighter where it is drawn and flies it into the hole.
+        g.touch(TouchPhase::Began, g.screenOf(start));
+        g.fx.step();
+        for (int i = 1; f && i <= 20; ++i) {
+            ASSERT_TRUE(h);
+            const glm::vec3 to = glm::mix(start, h->transform().position(), static_cast<float>(i) / 20.0f);
+            g.touch(TouchPhase::Moved, g.screenOf(to));
+            g.fx.step();
+        }
+        for (int i = 0; i < 5 && f; ++i) g.fx.step();
+        EXPECT_FALSE(f) << "the hole swallows the fighter";
+        g.touch(TouchPhase::Ended, g.screenOf(start));
+        g.fx.run(1.1f);
+        ASSERT_EQ(g.current(), "gecis");
+        g.fx.run(4.0f);
+        ASSERT_EQ(g.current(), "2");
+        ASSERT_NE(g.level(), nullptr);
+        EXPECT_GE(g.level()->score, 300 + 750);
+        EXPECT_LT(g.level()->score, 300 + 1000);
+        GameObject* back = g.awaitFighter();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->name(), "Fighter" + std::to_string(n));
     }
 }
