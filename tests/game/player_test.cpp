@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "Assets/Scripts/LevelControl.h"
 #include "Assets/Scripts/PlayerControl.h"
 #include "Assets/Scripts/artilleryspawn.h"
@@ -52,6 +54,7 @@
 #include "engine/physics/Trigger.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/ProgressStore.h"
 #include "tests/support/SceneFixture.h"
@@ -1317,5 +1320,76 @@ TEST(PlayerShippedTest, EveryFighterFliesThroughABlackHoleAndComesBackToItsLevel
         GameObject* back = g.awaitFighter();
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->name(), "Fighter" + std::to_string(n));
+    }
+}
+
+namespace {
+
+// Points of the fighter's drawn hull near its outline, in the world: in each of `count`
+// directions of the play plane, the outermost vertex, pulled toward the middle until the point
+// lies on one of the drawn triangles (seen from above).
+std::vector<glm::vec3> hullEdgePoints(const GameObject& fighter, int count) {
+    const auto* r = fighter.getComponent<engine::MeshRenderer>();
+    const engine::Mesh* mesh = r ? r->resolve() : nullptr;
+    if (!mesh) return {};
+    const glm::mat4 m = fighter.transform().localToWorld() * glm::scale(glm::mat4(1.0f), r->scale);
+    std::vector<glm::vec3> world;
+    for (const glm::vec3& v : mesh->vertices) world.emplace_back(m * glm::vec4(v, 1.0f));
+    const glm::vec3 middle = fighter.transform().position();
+    auto onHull = [&](glm::vec3 p) {
+        auto side = [](glm::vec3 a, glm::vec3 b, glm::vec3 q) { return (b.x - a.x) * (q.z - a.z) - (b.z - a.z) * (q.x - a.x); };
+        return std::any_of(mesh->triangles.begin(), mesh->triangles.end(), [&](const engine::Mesh::Triangle& t) {
+            const glm::vec3 a = world[t.v[0]], b = world[t.v[1]], c = world[t.v[2]];
+            const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+            return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+        });
+    };
+    std::vector<glm::vec3> points;
+    for (int i = 0; i < count; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+        const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
+        const glm::vec3 outer = *std::max_element(world.begin(), world.end(), [&](glm::vec3 p, glm::vec3 q) {
+            return glm::dot(p - middle, dir) < glm::dot(q - middle, dir);
+        });
+        for (float k = 0.95f; k >= 0.5f; k -= 0.05f) {
+            const glm::vec3 p = middle + k * (outer - middle);
+            if (onHull(p)) {
+                points.push_back(p);
+                break;
+            }
+        }
+    }
+    return points;
+}
+
+}  // namespace
+
+TEST(PlayerShippedTest, ATouchAnywhereOnTheDrawnFighterStartsItsDrag) {
+    for (int n = 1; n <= kFighters; ++n) {
+        SCOPED_TRACE("fighter " + std::to_string(n));
+        ShippedLevel g(n, "2");
+        Ref<GameObject> f = g.awaitFighter();
+        ASSERT_TRUE(f);
+        const Ref<PlayerControl> pc = f->getComponent<PlayerControl>();
+        constexpr int kPoints = 12;
+        for (int i = 0; i < kPoints; ++i) {
+            ASSERT_TRUE(f);
+            // Taken afresh: the pushed-in camera may leave the fighter a little off where it was.
+            const std::vector<glm::vec3> points = hullEdgePoints(*f, kPoints);
+            ASSERT_EQ(points.size(), static_cast<std::size_t>(kPoints));
+            const glm::vec3 p = points[static_cast<std::size_t>(i)];
+            const glm::vec3 before = f->transform().position();
+            const glm::vec2 at = g.screenOf(p);
+            g.touch(TouchPhase::Began, at);
+            g.fx.step();
+            EXPECT_TRUE(pc->dragging) << "touch at " << p.x - before.x << ", " << p.z - before.z << " from the middle";
+            g.touch(TouchPhase::Moved, at + glm::vec2(16, 0));
+            g.fx.step();
+            EXPECT_GT(f->transform().position().x, before.x + 0.1f);
+            g.touch(TouchPhase::Moved, at);
+            g.fx.step();
+            g.touch(TouchPhase::Ended, at);
+            g.fx.run(0.3f);  // the camera comes back from its push
+        }
     }
 }
