@@ -1393,3 +1393,52 @@ TEST(PlayerShippedTest, ATouchAnywhereOnTheDrawnFighterStartsItsDrag) {
         }
     }
 }
+
+TEST(PlayerShippedTest, MinesBombsAndDronesOutliveTheEnemiesThatTouchThemAndLeaveTheArenaWhole) {
+    struct Craft {
+        const char* name;
+        const char* blast;  // the tag of what goes off at the craft when a hostile touches it
+        float edge;         // depth just inside the arena bound, where it heads
+    };
+    const Craft crafts[] = {{"SupportMine", "rexmermi", -45.5f},
+                            {"SupportParticleBomb", "rexmermi", 53.5f},
+                            {"SupportUav1", "patlama", 53.5f},
+                            {"SupportUav2", "patlama", 53.5f}};
+    // A campaign boss is no "astro": nothing goes off at it, but the craft still outlives it.
+    const std::pair<const char*, bool> enemies[] = {{"Asteroid01", true}, {"Asteroid14", true}, {"EnemyDrifter", true},
+                                                    {"EnemyMidBoss", true}, {"EnemyGalaga", true}, {"Boss4", false}};
+    ShippedLevel g(1, "20");
+    Scene& s = g.fx.scene();
+    auto blastsNear = [&](const char* tag, glm::vec3 at) {
+        const auto all = s.findAllWithTag(tag);
+        return std::count_if(all.begin(), all.end(), [&](GameObject* o) { return glm::distance(o->transform().position(), at) < 1.0f; });
+    };
+    for (const Craft& c : crafts) {
+        GameObject* craft = s.templateNamed(c.name);
+        ASSERT_NE(craft, nullptr) << c.name;
+        for (const auto& [e, hostile] : enemies) {
+            SCOPED_TRACE(std::string(c.name) + " against " + e);
+            GameObject* enemy = s.templateNamed(e);
+            ASSERT_NE(enemy, nullptr);
+            // Some stages wait hidden in the level; the copy is shown as the level shows it.
+            Ref<GameObject> foe = s.instantiate(*enemy, {-3, 0, 8}, kIdentity);
+            foe->setActive(true);
+            const engine::Trigger* hull = foe->getComponentInChildren<engine::Trigger>();
+            ASSERT_NE(hull, nullptr);
+            const glm::vec3 at = hull->worldCenter();
+            const auto before = blastsNear(c.blast, at);
+            Ref<GameObject> mine = s.instantiate(*craft, at, kIdentity);
+            g.fx.step();  // the touch
+            ASSERT_TRUE(mine) << "gone at the first touch";
+            EXPECT_EQ(blastsNear(c.blast, mine->transform().position()) > before, hostile);
+            g.fx.step(3);
+            EXPECT_TRUE(mine) << "gone after the touch";
+            if (mine) s.destroy(*mine);
+            if (foe) s.destroy(*foe);
+            g.fx.step();
+        }
+        Ref<GameObject> leaving = s.instantiate(*craft, {0, 0, c.edge}, kIdentity);
+        g.fx.run(2.0f);
+        EXPECT_FALSE(leaving) << c.name << " left the arena in parts";
+    }
+}
