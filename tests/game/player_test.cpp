@@ -57,6 +57,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiLayout.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::GameObject;
@@ -1441,4 +1443,61 @@ TEST(PlayerShippedTest, MinesBombsAndDronesOutliveTheEnemiesThatTouchThemAndLeav
         g.fx.run(2.0f);
         EXPECT_FALSE(leaving) << c.name << " left the arena in parts";
     }
+}
+
+TEST(PlayerShippedTest, TheWarpFliesAShipUnderAFollowingCameraThatThePlayerSteers) {
+    SceneFixture fx;
+    ASSERT_EQ(engine::installContent(fx.rt(), engine::defaultAssetsFolder()), std::nullopt);
+    fx.rt().store().setString("sahneismihafiza", "2");
+    ASSERT_EQ(fx.rt().scenes().loadNow("gecis"), std::nullopt);
+    fx.step();
+    Ref<GameObject> ship = fx.scene().find("Ship");
+    ASSERT_TRUE(ship);
+    engine::Camera* cam = engine::Camera::main(fx.scene());
+    ASSERT_NE(cam, nullptr);
+    auto at = [&] { return ship->transform().position(); };
+    const glm::vec3 offset = cam->transform().position() - at();
+    auto& in = fx.rt().input();
+    auto tap = [&](const std::string& path) {
+        auto* button = fx.scene().findPath(path)->getComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        const auto elements = engine::layoutUi(fx.scene(), fx.rt().screenSize);
+        const engine::UiElement* e = engine::findElement(elements, button);
+        ASSERT_NE(e, nullptr) << path;
+        in.touchEvent(0, TouchPhase::Began, e->rect.center());
+        fx.step();
+        in.touchEvent(0, TouchPhase::Ended, e->rect.center());
+        fx.step();
+    };
+
+    // It cruises a unit a frame up the screen, and the camera keeps its place above it.
+    glm::vec3 from = at();
+    fx.step(10);
+    EXPECT_NEAR(at().z - from.z, 10.0f, 1e-3f);
+    EXPECT_NEAR(at().x, from.x, 1e-4f);
+    EXPECT_LT(glm::distance(cam->transform().position() - at(), offset), 1e-3f);
+
+    // Its buttons drift it sideways and straighten it out.
+    tap("/Hud/Right");
+    from = at();
+    fx.run(0.5f);
+    EXPECT_GT(at().x - from.x, 10.0f);
+    tap("/Hud/Straight");
+    from = at();
+    fx.step(10);
+    EXPECT_NEAR(at().x, from.x, 1e-3f);
+
+    // A finger on it pulls it the way the finger goes.
+    const glm::vec3 s = cam->worldToScreen(at());
+    in.touchEvent(0, TouchPhase::Began, {s.x + 8.0f, s.y - 6.0f});
+    fx.step();
+    from = at();
+    in.touchEvent(0, TouchPhase::Moved, {s.x + 48.0f, s.y - 6.0f});
+    fx.step();
+    EXPECT_GT(at().x - from.x, 0.5f);
+    EXPECT_LT(glm::distance(cam->transform().position() - at(), offset), 1e-3f);
+    in.touchEvent(0, TouchPhase::Ended, {s.x + 48.0f, s.y - 6.0f});
+
+    fx.run(3.0f);
+    EXPECT_EQ(fx.rt().scenes().currentName(), "2");
 }
