@@ -2,11 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/Trigger.h"
 
 REGISTER_BEHAVIOUR(Limits);
 
 void Limits::onTriggerExit(engine::Trigger& other) {
     if (gameObject().compareTag("astro")) return;
-    destroy(other.gameObject());
+    // A craft whose hull is a child volume leaves whole, with the body that carries it.
+    engine::Body* body = other.body();
+    destroy(body ? body->gameObject() : other.gameObject());
 }

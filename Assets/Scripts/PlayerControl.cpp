@@ -160,10 +160,9 @@ void PlayerControl::followTouch() {
         if (shakeolustur) shakeolustur->cambasma();
         if (cam) {
             const engine::Ray ray = cam->screenPointToRay(touch.position);
-            if (auto hit = scene().physics().raycast(ray.origin, ray.direction)) {
-                // A volume on a child (the shield) picks the object of the body that carries it.
-                engine::Body* body = hit->trigger->body();
-                engine::GameObject& picked = body ? body->gameObject() : hit->trigger->gameObject();
+            // A volume on a child (the grip, the shield) picks the fighter that carries it.
+            if (auto hit = scene().physics().pointerRaycast(ray.origin, ray.direction)) {
+                engine::GameObject& picked = *hit->trigger->pointerReceiver();
                 if (picked.compareTag("Player")) {
                     toDrag = picked;
                     dist = picked.transform().position().z - cam->transform().position().z;

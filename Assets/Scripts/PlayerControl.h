@@ -56,6 +56,8 @@ public:
     void onCreate() override;
     void onUpdate() override;
     void onTriggerEnter(engine::Trigger& other) override;
+    // The finger drags the fighter it touches.
+    bool takesPointerInput() const override { return true; }
 
 private:
     void fireMainGun();

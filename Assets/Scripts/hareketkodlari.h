@@ -13,6 +13,7 @@ public:
 
     void onPointerDown() override;
     void onPointerDrag() override;
+    bool takesPointerInput() const override { return true; }
 
 private:
     glm::vec2 pointer(bool pressing) const;

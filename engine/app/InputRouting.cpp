@@ -91,9 +91,9 @@ private:
         Camera* cam = Camera::main(scene_);
         if (!cam) return;
         const Ray ray = cam->screenPointToRay(t.position);
-        auto hit = scene_.physics().raycast(ray.origin, ray.direction);
+        auto hit = scene_.physics().pointerRaycast(ray.origin, ray.direction);
         if (!hit) return;
-        GameObject& o = hit->trigger->gameObject();
+        GameObject& o = *hit->trigger->pointerReceiver();
         p.object = o;
         remember(p);
         send(o, &Behaviour::onPointerDown);

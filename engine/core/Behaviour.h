@@ -22,6 +22,9 @@ public:
     // The pointer pressed on, or moved while pressing on, this object's trigger volume.
     virtual void onPointerDown() {}
     virtual void onPointerDrag() {}
+    // Whether it takes pointer presses on its object: pointer rays pass through the volumes of
+    // objects where no behaviour does, so that a wide bound cannot hide a ship from the finger.
+    virtual bool takesPointerInput() const { return false; }
     // The object became shown or hidden (after creation).
     virtual void onShow() {}
     virtual void onHide() {}

@@ -341,7 +341,7 @@ void PhysicsWorld::Impl::gatherVolumes(float h) {
         Proxy& p = px[slot];
         if (!p.trigger) continue;
         Trigger& t = *p.trigger;
-        if (!t.participating()) {
+        if (!t.participating() || !t.contacts()) {
             p.hasLast = false;
             continue;
         }
@@ -886,7 +886,8 @@ void PhysicsWorld::dispatchEvents() {
     w.delivering.clear();
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance) const {
+std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                const std::function<bool(const Trigger&)>& accept) const {
     const float len = glm::length(direction);
     if (!(len > 0.0f) || !std::isfinite(len) || !finite(origin) || !(maxDistance >= 0.0f)) return std::nullopt;
     const glm::vec3 dir = direction / len;
@@ -894,9 +895,16 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 dire
     for (const Impl::Proxy& p : impl_->proxies) {
         if (!p.trigger || !p.trigger->participating()) continue;
         const auto d = collide::rayDistance(collide::volumeOf(*p.trigger), origin, dir, maxDistance);
-        if (d && (!best || *d < best->distance)) best = RaycastHit{p.trigger, origin + dir * *d, *d};
+        // Asked last, and only of a nearer volume: the test may cost more than the distance.
+        if (d && (!best || *d < best->distance) && (!accept || accept(*p.trigger)))
+            best = RaycastHit{p.trigger, origin + dir * *d, *d};
     }
     return best;
+}
+
+std::optional<RaycastHit> PhysicsWorld::pointerRaycast(glm::vec3 origin, glm::vec3 direction) const {
+    return raycast(origin, direction, std::numeric_limits<float>::infinity(),
+                   [](const Trigger& t) { return t.pointerReceiver() != nullptr; });
 }
 
 std::vector<Trigger*> PhysicsWorld::overlapPoint(glm::vec3 point) const {

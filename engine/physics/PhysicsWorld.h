@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -43,10 +44,15 @@ public:
     // The number of equal sub-steps a step of dt is split into (0 when dt is not positive).
     static int subStepCount(float dt);
 
-    // The nearest shown, switched-on volume hit by the ray (distance 0 when it starts inside);
-    // a linear scan, meant for a few calls per frame (pointer picking).
+    // The nearest shown, switched-on volume hit by the ray (distance 0 when it starts inside)
+    // among those `accept` takes (all when it is empty); a linear scan, meant for a few calls
+    // per frame.
     std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction,
-                                      float maxDistance = std::numeric_limits<float>::infinity()) const;
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      const std::function<bool(const Trigger&)>& accept = {}) const;
+    // The ray of a pointer: the nearest volume hit that has a pointer receiver
+    // (Trigger::pointerReceiver), through any that has none.
+    std::optional<RaycastHit> pointerRaycast(glm::vec3 origin, glm::vec3 direction) const;
     // Every shown, switched-on volume that contains the point.
     std::vector<Trigger*> overlapPoint(glm::vec3 p) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Body.h"
@@ -16,7 +17,30 @@ void Trigger::setEnabled(bool on) {
     if (!on && attached() && !gameObject().isTemplate()) scene().physics().dropOverlaps(*this);
 }
 
+void Trigger::setContacts(bool on) {
+    if (on == contacts_) return;
+    contacts_ = on;
+    if (!on && attached() && !gameObject().isTemplate()) scene().physics().dropOverlaps(*this);
+}
+
 Body* Trigger::body() const { return gameObject().getComponentInParent<Body>(); }
+
+namespace {
+
+bool takesPointerInput(const GameObject& o) {
+    return std::any_of(o.components().begin(), o.components().end(), [](const auto& c) {
+        const auto* b = dynamic_cast<const Behaviour*>(c.get());
+        return b && b->takesPointerInput();
+    });
+}
+
+}  // namespace
+
+GameObject* Trigger::pointerReceiver() const {
+    if (takesPointerInput(gameObject())) return &gameObject();
+    Body* b = body();
+    return b && takesPointerInput(b->gameObject()) ? &b->gameObject() : nullptr;
+}
 
 glm::vec3 Trigger::worldCenter() const { return glm::vec3(transform().localToWorld() * glm::vec4(center, 1.0f)); }
 
@@ -26,6 +50,7 @@ void Trigger::reflect(Fields& f) {
     f("radius", radius);
     f("size", size);
     f("enabled", enabled_);
+    f("contacts", contacts_);
 }
 
 std::optional<std::string> Trigger::contentError() const {

@@ -28,8 +28,17 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
 
+    // A volume without contacts pairs with no other volume; only ray casts meet it (a grip wider
+    // than the hull, for the finger).
+    bool contacts() const { return contacts_; }
+    void setContacts(bool on);
+
     // The body that carries this volume, if any.
     Body* body() const;
+    // The object that takes the pointer input this volume catches: its own object when a
+    // behaviour there takes pointer input, else the object of the body carrying it when one does
+    // there; null when neither.
+    GameObject* pointerReceiver() const;
     // World-space centre, and the radius or half extents after scale.
     glm::vec3 worldCenter() const;
     float worldRadius() const { return radiusAt(transform().lossyScale()); }
@@ -57,6 +66,7 @@ public:
 
 private:
     bool enabled_ = true;
+    bool contacts_ = true;
 };
 
 }  // namespace engine

@@ -19,6 +19,8 @@
 #include "engine/physics/Geometry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Trigger.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::Body;
@@ -490,6 +492,82 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestShownSwitchedOnVolume) {
 
     ASSERT_EQ(world().overlapPoint({15.5f, 0, 0}).size(), 1u);
     EXPECT_EQ(world().overlapPoint({10, 0, 0}).size(), 0u);  // switched off
+}
+
+// Takes pointer input; counts the presses the router hands it.
+class Grabbed : public engine::Behaviour {
+public:
+    ENGINE_COMPONENT(Grabbed)
+    int presses = 0;
+    void onPointerDown() override { ++presses; }
+    bool takesPointerInput() const override { return true; }
+};
+
+TEST_F(PhysicsTest, PointerRayPassesVolumesThatTakeNoPointerInput) {
+    Ref<GameObject> ship, grip, wing;
+    build([&](Scene& s) {
+        // A wide bound around the play plane, as an arena has: nothing on it takes the pointer.
+        box(s, "bound", {0, 0, 0}, {40, 1, 40}, {0, 0, 0}, false);
+        ship = &sphere(s, "ship", {4, 0, 0}, 0.5f, true);
+        ship->addComponent<Grabbed>();
+        grip = &sphere(s, "grip", {4, 0, 0}, 1.5f, false, ship.get());
+        wing = &sphere(s, "wing", {-6, 0, 0}, 0.5f, false);  // no body above it, no pointer input
+    });
+    auto picked = [&](glm::vec3 at) {
+        auto h = world().pointerRaycast(at + glm::vec3(0, 30, 0), {0, -1, 0});
+        return h ? h->trigger->pointerReceiver()->name() + "<" + h->trigger->gameObject().name() : std::string("none");
+    };
+    EXPECT_EQ(picked({4, 0, 0}), "ship<grip");
+    EXPECT_EQ(picked({5.45f, 0, 0}), "ship<grip");  // beside the hull, under the bound's top
+    EXPECT_EQ(picked({-6, 0, 0}), "none");
+    EXPECT_EQ(picked({10, 0, 10}), "none");
+    // The plain ray meets the bound first, as any other ray cast still does.
+    auto plain = world().raycast({5.45f, 30, 0}, {0, -1, 0});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->trigger->gameObject().name(), "bound");
+    EXPECT_EQ(grip->getComponent<Trigger>()->pointerReceiver(), ship.get());
+    EXPECT_EQ(fx.scene().find("bound")->getComponent<Trigger>()->pointerReceiver(), nullptr);
+}
+
+TEST_F(PhysicsTest, VolumeWithoutContactsPairsWithNothingYetRaysMeetIt) {
+    Ref<GameObject> grip;
+    build([&](Scene& s) {
+        sphere(s, "rock", {0, 0, 0}, 0.5f, true);
+        grip = &sphere(s, "grip", {0.5f, 0, 0}, 1.0f, true);
+        grip->getComponent<Trigger>()->setContacts(false);
+    });
+    fx.step(2);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(world().overlapCount(), 0u);
+    auto h = world().raycast({1.2f, 0, 10}, {0, 0, -1});
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->trigger->gameObject().name(), "grip");
+    grip->getComponent<Trigger>()->setContacts(true);
+    fx.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"rock+grip", "grip+rock"}));
+    grip->getComponent<Trigger>()->setContacts(false);
+    fx.step();
+    EXPECT_EQ(journal.size(), 2u);  // dropped silently, as a switched-off volume
+    EXPECT_EQ(world().overlapCount(), 0u);
+}
+
+TEST_F(PhysicsTest, ATouchReachesTheObjectUnderItThroughAWideBound) {
+    Ref<Grabbed> target;
+    build([&](Scene& s) {
+        GameObject& cam = s.create("camera");
+        cam.addComponent<engine::Camera>();
+        cam.transform().setPosition({0, 20, 0});
+        cam.transform().setEulerAngles({90, 0, 0});
+        box(s, "bound", {0, 0, 0}, {40, 1, 40}, {0, 0, 0}, false);
+        GameObject& ship = sphere(s, "ship", {2, 0, 3}, 0.5f, true);
+        target = &ship.addComponent<Grabbed>();
+        sphere(s, "grip", {2, 0, 3}, 1.2f, false, &ship).getComponent<Trigger>()->setContacts(false);
+    });
+    engine::Camera& cam = *engine::Camera::main(fx.scene());
+    const glm::vec3 s = cam.worldToScreen({3.15f, 0, 3});  // off the hull, on its grip below the bound's top
+    fx.rt().input().touchEvent(0, engine::TouchPhase::Began, {s.x, s.y});
+    fx.step();
+    EXPECT_EQ(target->presses, 1);
 }
 
 TEST_F(PhysicsTest, ShapeOverlapCases) {

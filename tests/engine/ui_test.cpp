@@ -47,6 +47,7 @@ public:
     }
     void onPointerDown() override { ++downs; }
     void onPointerDrag() override { ++drags; }
+    bool takesPointerInput() const override { return true; }
 };
 
 // A 200 x 100 widget whose lower left corner sits at (x, y) on the default 720 x 1280 canvas.

@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "Assets/Scripts/LevelControl.h"
 #include "Assets/Scripts/PlayerControl.h"
 #include "Assets/Scripts/artilleryspawn.h"
@@ -43,6 +45,7 @@
 #include "Assets/Scripts/upgradesecim.h"
 #include "Assets/Scripts/uawsens.h"
 #include "Assets/Scripts/yesillazerkodu.h"
+#include "engine/content/Content.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -51,8 +54,11 @@
 #include "engine/physics/Trigger.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiLayout.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::GameObject;
@@ -1238,4 +1244,260 @@ TEST(PlayerShippedTest, EachSupportUpgradeRunsBesideTheFighter) {
         w.fx.run(3.5f);
         EXPECT_TRUE(running(w)) << "upgrade " << upgrade;
     }
+}
+
+// -- A shipped level, played through ------------------------------------------------------------
+
+namespace {
+
+constexpr int kFighters = 9;
+
+// The whole shipped game, started on one of its levels with fighter `fighter` chosen.
+struct ShippedLevel {
+    SceneFixture fx;
+
+    ShippedLevel(int fighter, const std::string& level) {
+        if (auto err = engine::installContent(fx.rt(), engine::defaultAssetsFolder())) throw std::runtime_error(*err);
+        fx.rt().store().setInt("hangioyuncu", fighter);
+        fx.rt().store().setInt("inscore", 0);
+        if (auto err = fx.rt().scenes().loadNow(level)) throw std::runtime_error(*err);
+    }
+    const std::string& current() { return fx.rt().scenes().currentName(); }
+    GameObject* fighter() { return fx.scene().findWithTag("Player"); }
+    LevelControl* level() {
+        GameObject* g = fx.scene().findWithTag("GameControl");
+        return g ? g->getComponent<LevelControl>() : nullptr;
+    }
+    engine::Camera& camera() {
+        engine::Camera* cam = engine::Camera::main(fx.scene());
+        if (!cam) throw std::runtime_error("no camera in " + current());
+        return *cam;
+    }
+    glm::vec2 screenOf(glm::vec3 world) {
+        const glm::vec3 s = camera().worldToScreen(world);
+        return {s.x, s.y};
+    }
+    // Runs until the fighter of this level has been placed.
+    GameObject* awaitFighter() {
+        for (int i = 0; i < 300 && !fighter(); ++i) fx.step();
+        return fighter();
+    }
+    void touch(TouchPhase phase, glm::vec2 at) { fx.rt().input().touchEvent(0, phase, at); }
+};
+
+}  // namespace
+
+TEST(PlayerShippedTest, EveryFighterFliesThroughABlackHoleAndComesBackToItsLevelWithItsScore) {
+    for (int n = 1; n <= kFighters; ++n) {
+        SCOPED_TRACE("fighter " + std::to_string(n));
+        ShippedLevel g(n, "2");
+        Ref<GameObject> f = g.awaitFighter();
+        ASSERT_TRUE(f);
+        ASSERT_NE(g.level(), nullptr);
+        g.level()->score = 300;
+        GameObject* hole = g.fx.scene().templateNamed("ArenaBlackHole");
+        ASSERT_NE(hole, nullptr);
+        const glm::vec3 start = f->transform().position();
+        Ref<GameObject> h = g.fx.scene().instantiate(*hole, start + glm::vec3(4, 0, 4), kIdentity);
+
+        // The finger takes the fighter where it is drawn and flies it into the hole.
+        g.touch(TouchPhase::Began, g.screenOf(start));
+        g.fx.step();
+        for (int i = 1; f && i <= 20; ++i) {
+            ASSERT_TRUE(h);
+            const glm::vec3 to = glm::mix(start, h->transform().position(), static_cast<float>(i) / 20.0f);
+            g.touch(TouchPhase::Moved, g.screenOf(to));
+            g.fx.step();
+        }
+        for (int i = 0; i < 5 && f; ++i) g.fx.step();
+        EXPECT_FALSE(f) << "the hole swallows the fighter";
+        g.touch(TouchPhase::Ended, g.screenOf(start));
+        g.fx.run(1.1f);
+        ASSERT_EQ(g.current(), "gecis");
+        g.fx.run(4.0f);
+        ASSERT_EQ(g.current(), "2");
+        ASSERT_NE(g.level(), nullptr);
+        EXPECT_GE(g.level()->score, 300 + 750);
+        EXPECT_LT(g.level()->score, 300 + 1000);
+        GameObject* back = g.awaitFighter();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->name(), "Fighter" + std::to_string(n));
+    }
+}
+
+namespace {
+
+// Points of the fighter's drawn hull near its outline, in the world: in each of `count`
+// directions of the play plane, the outermost vertex, pulled toward the middle until the point
+// lies on one of the drawn triangles (seen from above).
+std::vector<glm::vec3> hullEdgePoints(const GameObject& fighter, int count) {
+    const auto* r = fighter.getComponent<engine::MeshRenderer>();
+    const engine::Mesh* mesh = r ? r->resolve() : nullptr;
+    if (!mesh) return {};
+    const glm::mat4 m = fighter.transform().localToWorld() * glm::scale(glm::mat4(1.0f), r->scale);
+    std::vector<glm::vec3> world;
+    for (const glm::vec3& v : mesh->vertices) world.emplace_back(m * glm::vec4(v, 1.0f));
+    const glm::vec3 middle = fighter.transform().position();
+    auto onHull = [&](glm::vec3 p) {
+        auto side = [](glm::vec3 a, glm::vec3 b, glm::vec3 q) { return (b.x - a.x) * (q.z - a.z) - (b.z - a.z) * (q.x - a.x); };
+        return std::any_of(mesh->triangles.begin(), mesh->triangles.end(), [&](const engine::Mesh::Triangle& t) {
+            const glm::vec3 a = world[t.v[0]], b = world[t.v[1]], c = world[t.v[2]];
+            const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+            return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+        });
+    };
+    std::vector<glm::vec3> points;
+    for (int i = 0; i < count; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+        const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
+        const glm::vec3 outer = *std::max_element(world.begin(), world.end(), [&](glm::vec3 p, glm::vec3 q) {
+            return glm::dot(p - middle, dir) < glm::dot(q - middle, dir);
+        });
+        for (float k = 0.95f; k >= 0.5f; k -= 0.05f) {
+            const glm::vec3 p = middle + k * (outer - middle);
+            if (onHull(p)) {
+                points.push_back(p);
+                break;
+            }
+        }
+    }
+    return points;
+}
+
+}  // namespace
+
+TEST(PlayerShippedTest, ATouchAnywhereOnTheDrawnFighterStartsItsDrag) {
+    for (int n = 1; n <= kFighters; ++n) {
+        SCOPED_TRACE("fighter " + std::to_string(n));
+        ShippedLevel g(n, "2");
+        Ref<GameObject> f = g.awaitFighter();
+        ASSERT_TRUE(f);
+        const Ref<PlayerControl> pc = f->getComponent<PlayerControl>();
+        constexpr int kPoints = 12;
+        for (int i = 0; i < kPoints; ++i) {
+            ASSERT_TRUE(f);
+            // Taken afresh: the pushed-in camera may leave the fighter a little off where it was.
+            const std::vector<glm::vec3> points = hullEdgePoints(*f, kPoints);
+            ASSERT_EQ(points.size(), static_cast<std::size_t>(kPoints));
+            const glm::vec3 p = points[static_cast<std::size_t>(i)];
+            const glm::vec3 before = f->transform().position();
+            const glm::vec2 at = g.screenOf(p);
+            g.touch(TouchPhase::Began, at);
+            g.fx.step();
+            EXPECT_TRUE(pc->dragging) << "touch at " << p.x - before.x << ", " << p.z - before.z << " from the middle";
+            g.touch(TouchPhase::Moved, at + glm::vec2(16, 0));
+            g.fx.step();
+            EXPECT_GT(f->transform().position().x, before.x + 0.1f);
+            g.touch(TouchPhase::Moved, at);
+            g.fx.step();
+            g.touch(TouchPhase::Ended, at);
+            g.fx.run(0.3f);  // the camera comes back from its push
+        }
+    }
+}
+
+TEST(PlayerShippedTest, MinesBombsAndDronesOutliveTheEnemiesThatTouchThemAndLeaveTheArenaWhole) {
+    struct Craft {
+        const char* name;
+        const char* blast;  // the tag of what goes off at the craft when a hostile touches it
+        float edge;         // depth just inside the arena bound, where it heads
+    };
+    const Craft crafts[] = {{"SupportMine", "rexmermi", -45.5f},
+                            {"SupportParticleBomb", "rexmermi", 53.5f},
+                            {"SupportUav1", "patlama", 53.5f},
+                            {"SupportUav2", "patlama", 53.5f}};
+    // A campaign boss is no "astro": nothing goes off at it, but the craft still outlives it.
+    const std::pair<const char*, bool> enemies[] = {{"Asteroid01", true}, {"Asteroid14", true}, {"EnemyDrifter", true},
+                                                    {"EnemyMidBoss", true}, {"EnemyGalaga", true}, {"Boss4", false}};
+    ShippedLevel g(1, "20");
+    Scene& s = g.fx.scene();
+    auto blastsNear = [&](const char* tag, glm::vec3 at) {
+        const auto all = s.findAllWithTag(tag);
+        return std::count_if(all.begin(), all.end(), [&](GameObject* o) { return glm::distance(o->transform().position(), at) < 1.0f; });
+    };
+    for (const Craft& c : crafts) {
+        GameObject* craft = s.templateNamed(c.name);
+        ASSERT_NE(craft, nullptr) << c.name;
+        for (const auto& [e, hostile] : enemies) {
+            SCOPED_TRACE(std::string(c.name) + " against " + e);
+            GameObject* enemy = s.templateNamed(e);
+            ASSERT_NE(enemy, nullptr);
+            // Some stages wait hidden in the level; the copy is shown as the level shows it.
+            Ref<GameObject> foe = s.instantiate(*enemy, {-3, 0, 8}, kIdentity);
+            foe->setActive(true);
+            const engine::Trigger* hull = foe->getComponentInChildren<engine::Trigger>();
+            ASSERT_NE(hull, nullptr);
+            const glm::vec3 at = hull->worldCenter();
+            const auto before = blastsNear(c.blast, at);
+            Ref<GameObject> mine = s.instantiate(*craft, at, kIdentity);
+            g.fx.step();  // the touch
+            ASSERT_TRUE(mine) << "gone at the first touch";
+            EXPECT_EQ(blastsNear(c.blast, mine->transform().position()) > before, hostile);
+            g.fx.step(3);
+            EXPECT_TRUE(mine) << "gone after the touch";
+            if (mine) s.destroy(*mine);
+            if (foe) s.destroy(*foe);
+            g.fx.step();
+        }
+        Ref<GameObject> leaving = s.instantiate(*craft, {0, 0, c.edge}, kIdentity);
+        g.fx.run(2.0f);
+        EXPECT_FALSE(leaving) << c.name << " left the arena in parts";
+    }
+}
+
+TEST(PlayerShippedTest, TheWarpFliesAShipUnderAFollowingCameraThatThePlayerSteers) {
+    SceneFixture fx;
+    ASSERT_EQ(engine::installContent(fx.rt(), engine::defaultAssetsFolder()), std::nullopt);
+    fx.rt().store().setString("sahneismihafiza", "2");
+    ASSERT_EQ(fx.rt().scenes().loadNow("gecis"), std::nullopt);
+    fx.step();
+    Ref<GameObject> ship = fx.scene().find("Ship");
+    ASSERT_TRUE(ship);
+    engine::Camera* cam = engine::Camera::main(fx.scene());
+    ASSERT_NE(cam, nullptr);
+    auto at = [&] { return ship->transform().position(); };
+    const glm::vec3 offset = cam->transform().position() - at();
+    auto& in = fx.rt().input();
+    auto tap = [&](const std::string& path) {
+        auto* button = fx.scene().findPath(path)->getComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        const auto elements = engine::layoutUi(fx.scene(), fx.rt().screenSize);
+        const engine::UiElement* e = engine::findElement(elements, button);
+        ASSERT_NE(e, nullptr) << path;
+        in.touchEvent(0, TouchPhase::Began, e->rect.center());
+        fx.step();
+        in.touchEvent(0, TouchPhase::Ended, e->rect.center());
+        fx.step();
+    };
+
+    // It cruises a unit a frame up the screen, and the camera keeps its place above it.
+    glm::vec3 from = at();
+    fx.step(10);
+    EXPECT_NEAR(at().z - from.z, 10.0f, 1e-3f);
+    EXPECT_NEAR(at().x, from.x, 1e-4f);
+    EXPECT_LT(glm::distance(cam->transform().position() - at(), offset), 1e-3f);
+
+    // Its buttons drift it sideways and straighten it out.
+    tap("/Hud/Right");
+    from = at();
+    fx.run(0.5f);
+    EXPECT_GT(at().x - from.x, 10.0f);
+    tap("/Hud/Straight");
+    from = at();
+    fx.step(10);
+    EXPECT_NEAR(at().x, from.x, 1e-3f);
+
+    // A finger on it pulls it the way the finger goes.
+    const glm::vec3 s = cam->worldToScreen(at());
+    in.touchEvent(0, TouchPhase::Began, {s.x + 8.0f, s.y - 6.0f});
+    fx.step();
+    from = at();
+    in.touchEvent(0, TouchPhase::Moved, {s.x + 48.0f, s.y - 6.0f});
+    fx.step();
+    EXPECT_GT(at().x - from.x, 0.5f);
+    EXPECT_LT(glm::distance(cam->transform().position() - at(), offset), 1e-3f);
+    in.touchEvent(0, TouchPhase::Ended, {s.x + 48.0f, s.y - 6.0f});
+
+    fx.run(3.0f);
+    EXPECT_EQ(fx.rt().scenes().currentName(), "2");
 }
