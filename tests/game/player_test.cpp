@@ -1400,12 +1400,12 @@ TEST(PlayerShippedTest, MinesBombsAndDronesOutliveTheEnemiesThatTouchThemAndLeav
     struct Craft {
         const char* name;
         const char* blast;  // the tag of what goes off at the craft when a hostile touches it
-        float edge;         // depth just inside the arena bound, where it heads
+        const char* bound;  // the arena's bound it heads for
     };
-    const Craft crafts[] = {{"SupportMine", "rexmermi", -45.5f},
-                            {"SupportParticleBomb", "rexmermi", 53.5f},
-                            {"SupportUav1", "patlama", 53.5f},
-                            {"SupportUav2", "patlama", 53.5f}};
+    const Craft crafts[] = {{"SupportMine", "rexmermi", "/Arena/Bottom"},
+                            {"SupportParticleBomb", "rexmermi", "/Arena/Top"},
+                            {"SupportUav1", "patlama", "/Arena/Top"},
+                            {"SupportUav2", "patlama", "/Arena/Top"}};
     // A campaign boss is no "astro": nothing goes off at it, but the craft still outlives it.
     const std::pair<const char*, bool> enemies[] = {{"Asteroid01", true}, {"Asteroid14", true}, {"EnemyDrifter", true},
                                                     {"EnemyMidBoss", true}, {"EnemyGalaga", true}, {"Boss4", false}};
@@ -1439,7 +1439,14 @@ TEST(PlayerShippedTest, MinesBombsAndDronesOutliveTheEnemiesThatTouchThemAndLeav
             if (foe) s.destroy(*foe);
             g.fx.step();
         }
-        Ref<GameObject> leaving = s.instantiate(*craft, {0, 0, c.edge}, kIdentity);
+        // Just inside the bound's outer side, so the craft leaves through it within moments.
+        GameObject* bound = s.findPath(c.bound);
+        ASSERT_NE(bound, nullptr) << c.bound;
+        const engine::Trigger* strip = bound->getComponent<engine::Trigger>();
+        ASSERT_NE(strip, nullptr) << c.bound;
+        const float outward = strip->worldCenter().z > 0 ? 1.0f : -1.0f;
+        const float edge = strip->worldCenter().z + outward * (strip->worldHalfExtents().z - 0.5f);
+        Ref<GameObject> leaving = s.instantiate(*craft, {0, 0, edge}, kIdentity);
         g.fx.run(2.0f);
         EXPECT_FALSE(leaving) << c.name << " left the arena in parts";
     }
