@@ -178,8 +178,10 @@ TEST(HeadlessRunTest, AWindowDrawsAFreshSeedPerLaunchAndSaysWhichWhileHeadlessRu
     EXPECT_EQ(seedOf(window), 78u);
 
     // The windowed game itself prints the seed it drew, so a player's run can be played again.
+    // Without EGL: the offscreen driver would load the system's GL driver, whose allocations the
+    // leak checker reports once SDL has unloaded it.
     const GameRun r = runGame("--scene demo --seconds 0.5 --store " + store.string(),
-                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_VIDEO_EGL_DRIVER=none");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("seed "), std::string::npos) << r.out;
 }

@@ -860,8 +860,9 @@ TEST(StopSignalTest, EachSignalEndsTheRunAsTheCloseButtonDoesAndKeepsWhatWasJust
         const fs::path store = dir / "progress.db";
         std::vector<std::string> args = {"--scene", "demo", "--autopilot", "--seed", "3", "--store", store.string()};
         if (!c.windowed) args.insert(args.end(), {"--headless", "--seconds", "100000"});
-        BackgroundGame game(dir, args, c.windowed ? std::vector<std::string>{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}
-                                                  : std::vector<std::string>{});
+        // Without EGL, as in the window check of app_test: the system's GL driver leaks once unloaded.
+        const std::vector<std::string> window = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "SDL_VIDEO_EGL_DRIVER=none"};
+        BackgroundGame game(dir, args, c.windowed ? window : std::vector<std::string>{});
         // Signalled once the game has earned and saved something, while it goes on earning.
         std::optional<long long> earned;
         for (int i = 0; i < 1200 && !(earned && *earned > 0); ++i) {
