@@ -287,6 +287,30 @@ int main(int argc, char** argv) {
                     level.c_str(), chain.c_str(), templates, loads.size(), load, used.size(),
                     static_cast<double>(bytes(used)) / 1024.0, levelParse);
     }
+    // A level of many objects added to the shipped base: its scan and build, at two sizes.
+    auto bigLevel = [&](int objects) {
+        const fs::path big = work / ("big" + std::to_string(objects));
+        for (const char* sub : {"Scenes", "Prefabs"}) {
+            fs::create_directories(big / sub);
+            for (const fs::path& p : jsonFiles(assets / sub)) fs::create_symlink(p, big / sub / p.filename());
+        }
+        std::string text = R"({"extends": "level_base", "objects": [)";
+        for (int i = 0; i < objects; ++i) text += (i ? ",\n" : "") + std::string(R"({"name": "o)") + std::to_string(i) + "\"}";
+        std::ofstream(big / "Scenes" / "big.json") << text << "]}";
+        std::vector<double> times;
+        for (int i = 0; i < std::max(3, runs / 3); ++i) {
+            engine::Application app;
+            const double t0 = nowMs();
+            if (auto err = engine::installContent(app.runtime(), big)) fail(*err);
+            if (auto err = app.runtime().scenes().loadNow("big")) fail(*err);
+            times.push_back(nowMs() - t0);
+        }
+        return median(times);
+    };
+    const int bigObjects = runs == 1 ? 4000 : 40000;
+    const double bigNone = bigLevel(0), bigSmall = bigLevel(bigObjects / 10), bigLarge = bigLevel(bigObjects);
+    std::printf("content install and load of a level with no objects added to its base: %.1f ms; with %d: %.1f ms; "
+                "with %d: %.1f ms\n", bigNone, bigObjects / 10, bigSmall, bigObjects, bigLarge);
     fs::remove_all(work);
 
     const double startRatio = allParse > 0 ? total / allParse : 0.0;
@@ -295,5 +319,10 @@ int main(int argc, char** argv) {
                 fmt("%.1f", startRatio).c_str(), fmt("%.0f", total).c_str(), fmt("%.1f", allParse).c_str());
     std::printf("ROW\tlevel scene load (\"%s\"), over parsing its files\t%s (%s / %s ms)\t(ratio)\t-\n", level.c_str(),
                 fmt("%.1f", loadRatio).c_str(), fmt("%.1f", load).c_str(), fmt("%.1f", levelParse).c_str());
+    // The base's own share taken off both: what the added objects cost.
+    const double bigGrowth = bigSmall > bigNone ? (bigLarge - bigNone) / (bigSmall - bigNone) : 0.0;
+    std::printf("ROW\tinstall and load of a level with %d added objects: growth over a tenth of them\t%s (%s ms)\t"
+                "< 15 (linear: about 10)\t%s\n",
+                bigObjects, fmt("%.1f", bigGrowth).c_str(), fmt("%.0f", bigLarge).c_str(), bigGrowth < 15.0 ? "yes" : "no");
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "Assets/Scripts/Autopilot.h"
 #include "Assets/Scripts/LevelControl.h"
+#include "engine/app/StopSignal.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/store/ProgressStore.h"
@@ -73,7 +74,7 @@ int CampaignRun::run(std::FILE* out) {
     double outsideSince = -1.0;
     const char* note = "";
 
-    while (level.number <= limits_.last && !rt.quitRequested) {
+    while (level.number <= limits_.last && !rt.quitRequested && !engine::StopSignal::received()) {
         app_.frame(dt);
         const std::string& name = rt.scenes().currentName();
         const bool inLevel = name == std::to_string(level.number);

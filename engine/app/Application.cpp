@@ -1,7 +1,9 @@
 #include "engine/app/Application.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <variant>
 #include <cstdio>
@@ -14,8 +16,10 @@
 
 #include "engine/app/InputReplay.h"
 #include "engine/app/InputRouting.h"
+#include "engine/app/StopSignal.h"
 #include "engine/app/UserData.h"
 #include "engine/content/Content.h"
+#include "engine/core/OneLine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -128,6 +132,16 @@ int Application::runHeadless(const RunOptions& o) {
         std::fprintf(stderr, "%s\n", err->c_str());
         return 2;
     }
+    // Opened before the run, so that a path that cannot be written costs no run.
+    std::ofstream dump;
+    if (!o.dump.empty()) {
+        errno = 0;
+        dump.open(o.dump, std::ios::binary | std::ios::trunc);
+        if (!dump) {
+            std::fprintf(stderr, "%s\n", oneLine("--dump " + o.dump + ": cannot be written: " + std::strerror(errno ? errno : EIO)).c_str());
+            return 2;
+        }
+    }
     Runtime& rt = *runtime_;
     const auto& order = rt.scenes().catalog().buildOrder();
     const std::string first = !o.scene.empty() ? o.scene : (order.empty() ? std::string() : order.front());
@@ -136,15 +150,22 @@ int Application::runHeadless(const RunOptions& o) {
         return 2;
     }
     const float dt = 1.0f / static_cast<float>(o.fps > 0 ? o.fps : 60);
-    while (rt.time.time < o.seconds - 1e-9 && !rt.quitRequested) frame(dt);
+    // Counted in unscaled frame time: a paused game's clock stands still, the run's does not.
+    while (rt.time.unscaledTime < o.seconds - 1e-9 && !rt.quitRequested && !StopSignal::received()) frame(dt);
     rt.store().flush();
     rt.store().checkpoint();
-    if (!o.dump.empty()) {
-        std::ofstream out(o.dump);
-        out << dumpJson();
+    if (const int signal = StopSignal::received()) std::fprintf(stderr, "stopped by %s\n", StopSignal::name(signal));
+    int code = 0;
+    if (dump.is_open()) {
+        dump << dumpJson();
+        dump.close();
+        if (dump.fail()) {
+            std::fprintf(stderr, "%s\n", oneLine("--dump " + o.dump + ": cannot be written in full").c_str());
+            code = 1;
+        }
     }
     std::printf("%s\n", summaryLine().c_str());
-    return 0;
+    return code;
 }
 
 std::string Application::summaryLine() const {

@@ -28,8 +28,9 @@ struct RunOptions {
     double screenshotAt = -1.0;
     bool autopilot = false;
     bool campaign = false;      // headless: play the levels first..last with the autopilot
+    static constexpr int kLevels = 60;  // the campaign's levels, "1" to "60"
     int firstLevel = 1;
-    int lastLevel = 60;
+    int lastLevel = kLevels;
     std::string assets;         // folder holding Scenes/, Prefabs/ and settings.json
 };
 

@@ -13,16 +13,16 @@ std::string commandLineHelp() {
            "  --scene NAME        start scene (default: the first scene of the build)\n"
            "  --store PATH        progress store file (default: the user's data directory)\n"
            "  --seed N            seed of the random draws (default: 1 headless, a fresh one per window launch)\n"
-           "  --seconds T         headless: game seconds to run\n"
+           "  --seconds T         seconds to run, counted in frames (a pause does not hold them)\n"
            "  --fps N             headless: frames per second of game time (default 60)\n"
            "  --log FILE          write the debug log to FILE\n"
-           "  --input FILE        replay timed touches and keys from FILE\n"
+           "  --input FILE        replay timed touches and keys from FILE (at most 8 MiB)\n"
            "  --dump FILE         at the end, write the live objects and the store as JSON\n"
            "  --screenshot FILE   draw the frame at game time --at T into a PNG\n"
-           "  --at T              time of the screenshot\n"
+           "  --at T              time of the screenshot, counted as --seconds\n"
            "  --autopilot         play by itself, like a finger on the screen\n"
            "  --campaign          headless: play levels 1 to 60 with the autopilot, one row per level\n"
-           "  --levels A-B        with --campaign: only levels A to B (default 1-60)\n"
+           "  --levels A-B        with --campaign: only levels A to B, within 1-60 (the default)\n"
            "  --assets DIR        folder with Scenes/ and Prefabs/\n"
            "  --help              this list\n";
 }
@@ -67,10 +67,13 @@ std::optional<std::string> parseCommandLine(int argc, const char* const* argv, R
             const std::string_view t = *v;
             const std::size_t dash = t.find('-');
             int first = 0, last = 0;
-            const bool ok = dash != std::string_view::npos &&
-                            std::from_chars(t.data(), t.data() + dash, first).ptr == t.data() + dash &&
-                            std::from_chars(t.data() + dash + 1, t.data() + t.size(), last).ptr == t.data() + t.size();
-            if (!ok || first < 1 || last < first) return "--levels: expected FIRST-LAST, got \"" + std::string(t) + "\"";
+            auto whole = [](std::string_view text, int& n) {
+                auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+                return ec == std::errc() && p == text.data() + text.size();
+            };
+            const bool ok = dash != std::string_view::npos && whole(t.substr(0, dash), first) && whole(t.substr(dash + 1), last);
+            if (!ok || first < 1 || last < first || last > RunOptions::kLevels)
+                return "--levels: expected FIRST-LAST, from 1 to " + std::to_string(RunOptions::kLevels) + ", got \"" + std::string(t) + "\"";
             out.firstLevel = first;
             out.lastLevel = last;
         } else if (a == "--seed") {

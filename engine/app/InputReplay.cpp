@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "engine/content/FileText.h"
+#include "engine/core/OneLine.h"
 #include "engine/input/Input.h"
 
 namespace engine {
 
 std::optional<std::string> InputReplay::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return path + ": cannot be read";
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path);
+    std::string text;
+    if (auto why = readFileText(path, text)) return oneLine(path + ": " + *why);
+    return parse(text, path);
 }
 
 std::optional<std::string> InputReplay::parse(const std::string& text, const std::string& fileName) {
@@ -31,7 +30,8 @@ std::optional<std::string> InputReplay::parse(const std::string& text, const std
         std::istringstream ls(line);
         std::string timeText, kind, phase;
         if (!(ls >> timeText)) continue;
-        auto fail = [&](const std::string& why) { return fileName + ":" + std::to_string(lineNo) + ": " + why; };
+        // What the line holds is quoted in the message: its control bytes are shown escaped.
+        auto fail = [&](const std::string& why) { return oneLine(fileName + ":" + std::to_string(lineNo) + ": " + why); };
         Event e{};
         try {
             std::size_t used = 0;

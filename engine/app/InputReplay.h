@@ -14,7 +14,8 @@ class Input;
 // for keys X names the key (escape, left, right, up, down, a, d, w, s). '#' starts a comment.
 class InputReplay {
 public:
-    // Returns "FILE:LINE: reason" for a line it cannot read.
+    // Returns "FILE:LINE: reason" for a line it cannot read, on one line; a folder, or a file
+    // larger than content files may be, is refused.
     std::optional<std::string> load(const std::string& path);
     std::optional<std::string> parse(const std::string& text, const std::string& fileName);
     // Feeds every event due at or before time t (real seconds since the start).

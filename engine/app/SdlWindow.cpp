@@ -11,6 +11,7 @@
 #include <SDL_image.h>
 
 #include "engine/app/Application.h"
+#include "engine/app/StopSignal.h"
 #include "engine/input/Input.h"
 #include "engine/render/FrameRenderer.h"
 
@@ -216,6 +217,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o, std::string& error)
     // touch screen, and synthetic mice from fingers are dropped by their id.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // SIGINT and SIGTERM are the game's own (StopSignal), as SIGHUP is.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window (") + SDL_GetError() + "); " + kHeadlessHint;
         return nullptr;
@@ -275,7 +278,7 @@ int SdlWindow::run(Application& app, double seconds) {
 
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    while (w.running && !rt.quitRequested) {
+    while (w.running && !rt.quitRequested && !StopSignal::received()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) w.handle(e, rt);
         if (!w.running) break;
@@ -283,12 +286,13 @@ int SdlWindow::run(Application& app, double seconds) {
         const double raw = static_cast<double>(now - last) / ticksPerSecond;
         last = now;
         app.frame(static_cast<float>(steadyFrameTime(raw, w.vsync ? w.refreshInterval : 0.0)));
-        if (seconds > 0.0 && rt.time.time >= seconds) break;
+        // Counted on the real clock, as a headless run's frames are: a pause does not hold it.
+        if (seconds > 0.0 && rt.time.unscaledTime >= seconds) break;
 
         const bool hidden = (SDL_GetWindowFlags(w.window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
         if (!hidden) {
             w.frame->draw(rt, w.viewport);
-            if (w.captureTime >= 0.0 && rt.time.time >= w.captureTime - 1e-9) {
+            if (w.captureTime >= 0.0 && rt.time.unscaledTime >= w.captureTime - 1e-9) {
                 w.capture();
                 w.captureTime = -1.0;
             }

@@ -8,17 +8,20 @@
 #include "engine/app/Application.h"
 #include "engine/app/Screenshot.h"
 #include "engine/app/SdlWindow.h"
+#include "engine/app/StopSignal.h"
 #include "engine/audio/SdlAudioBackend.h"
+#include "engine/core/OneLine.h"
 #include "engine/core/Scene.h"
 #include "engine/store/ProgressStore.h"
 
 namespace {
 
-// Draws the first frame at or after game time `at` into `file`, with the software renderer.
+// Draws the first frame at or after `at` seconds of the run (unscaled, as --seconds counts)
+// into `file`, with the software renderer.
 void hookScreenshot(engine::Application& app, const std::string& file, double at) {
     app.afterFrame = [file, at, taken = false](engine::Application& a) mutable {
         engine::Runtime& rt = a.runtime();
-        if (taken || rt.time.time < at - 1e-9) return;
+        if (taken || rt.time.unscaledTime < at - 1e-9) return;
         taken = true;
         engine::Screenshot shot(static_cast<int>(rt.screenSize.x), static_cast<int>(rt.screenSize.y));
         shot.draw(rt);
@@ -52,6 +55,9 @@ int runWindow(engine::Application& app, const engine::RunOptions& o) {
     const int code = window->run(app, o.seconds);
     rt.store().flush();
     rt.store().checkpoint();
+    if (const int signal = engine::StopSignal::received())
+        std::fprintf(stderr, "stopped by %s\n", engine::StopSignal::name(signal));
+    std::printf("%s\n", app.summaryLine().c_str());
     return code;
 }
 
@@ -60,9 +66,10 @@ int runWindow(engine::Application& app, const engine::RunOptions& o) {
 int main(int argc, char** argv) {
     // A full disk under a file-size limit must be a failed write the store reports, not a kill.
     std::signal(SIGXFSZ, SIG_IGN);
+    engine::StopSignal::install();
     engine::RunOptions options;
     if (auto err = engine::parseCommandLine(argc, argv, options)) {
-        std::fprintf(stderr, "%s\n%s", err->c_str(), engine::commandLineHelp().c_str());
+        std::fprintf(stderr, "%s\n%s", engine::oneLine(*err).c_str(), engine::commandLineHelp().c_str());
         return 2;
     }
     if (options.help) {

@@ -13,7 +13,20 @@ namespace engine {
 
 namespace {
 constexpr std::size_t kMaxObjects = 200000;
+constexpr int kMaxTemplateDepth = 32;  // templates that place templates, or name them, in turn
 constexpr double kMaxCoordinate = 1e6;
+
+std::size_t treeSize(const GameObject& root) {
+    std::size_t n = 0;
+    std::vector<const GameObject*> open{&root};
+    while (!open.empty()) {
+        const GameObject* o = open.back();
+        open.pop_back();
+        ++n;
+        open.insert(open.end(), o->children().begin(), o->children().end());
+    }
+    return n;
+}
 
 std::pair<std::string, std::string> sourceOf(const nlohmann::json& node) {
     const std::string src = node.value("$src", std::string("?|"));
@@ -44,7 +57,12 @@ glm::vec3 readVec3(const nlohmann::json& node, const char* key, glm::vec3 fallba
 }
 }  // namespace
 
-Assembler::Assembler(const ContentLibrary* library, Scene& scene) : library_(library), scene_(scene) {}
+Assembler::Assembler(const ContentLibrary* library, Scene& scene) : library_(library), scene_(scene), index_(scene) {}
+
+void Assembler::count(std::size_t objects, const std::string& file, const std::string& pointer) {
+    objectCount_ += objects;
+    if (objectCount_ > kMaxObjects) throw ContentError::at(file, pointer, "", "more than " + std::to_string(kMaxObjects) + " objects");
+}
 
 void Assembler::buildScene(const nlohmann::json& objects, const std::string& file) {
     keep_.push_back(objects);
@@ -62,6 +80,9 @@ GameObject& Assembler::templateRoot(const std::string& name, const std::string& 
     }
     const ContentLibrary::File* f = library_ ? library_->prefabFile(name) : nullptr;
     if (!f) throw ContentError::at(file, pointer, "", "no template named \"" + name + "\"");
+    if (templatesOpen_ >= kMaxTemplateDepth)
+        throw ContentError::at(file, pointer, "", "templates nested deeper than " + std::to_string(kMaxTemplateDepth) + " at \"" + name + "\"");
+    ++templatesOpen_;
     templateState_[name] = 1;
     PendingList pending;
     GameObject& root = makeObject(f->json, nullptr, true, pending, 0);
@@ -69,12 +90,12 @@ GameObject& Assembler::templateRoot(const std::string& name, const std::string& 
     scene_.addTemplateName(name, root);
     applyFields(pending);
     templateState_[name] = 2;
+    --templatesOpen_;
     return root;
 }
 
 GameObject& Assembler::makeObject(const nlohmann::json& node, GameObject* parent, bool inTemplate, PendingList& out, int depth) {
     auto [file, ptr] = sourceOf(node);
-    if (++objectCount_ > kMaxObjects) throw ContentError::at(file, ptr, "", "more than " + std::to_string(kMaxObjects) + " objects");
     GameObject* o = nullptr;
     if (auto it = node.find("prefab"); it != node.end()) {
         const std::string name = it->get<std::string>();
@@ -82,11 +103,14 @@ GameObject& Assembler::makeObject(const nlohmann::json& node, GameObject* parent
             throw ContentError::at(file, ptr + "/prefab", "prefab", "template \"" + name + "\" contains itself");
         GameObject& original = templateRoot(name, file, ptr + "/prefab");
         o = &scene_.copyTree(original, parent, inTemplate);
+        count(treeSize(*o), file, ptr);
     } else {
         o = inTemplate ? &scene_.createTemplate(node.value("name", std::string()), parent)
                        : &scene_.create(node.value("name", std::string()), parent);
+        count(1, file, ptr);
     }
     if (node.contains("name")) o->setName(node["name"].get<std::string>());
+    index_.added(*o);
     applyNode(node, *o, inTemplate, out, depth);
     return *o;
 }
@@ -135,7 +159,7 @@ void Assembler::applyNode(const nlohmann::json& node, GameObject& o, bool inTemp
         for (const auto& childNode : *it) {
             // A child named like one copied from a template overrides it; other names are new.
             GameObject* existing = nullptr;
-            if (childNode.contains("name") && !childNode.contains("prefab")) existing = o.child(childNode["name"].get<std::string>());
+            if (childNode.contains("name") && !childNode.contains("prefab")) existing = index_.child(o, childNode["name"].get<std::string>());
             if (existing) {
                 applyNode(childNode, *existing, inTemplate, out, depth + 1);
             } else {
@@ -152,7 +176,7 @@ GameObject* Assembler::resolve(const std::string& path, GameObject& self, bool i
             const std::size_t next = std::min(rest.find('/', pos), rest.size());
             const std::string_view part = rest.substr(pos, next - pos);
             if (part == "..") from = from->parent();
-            else if (!part.empty() && part != ".") from = from->child(part);
+            else if (!part.empty() && part != ".") from = index_.child(*from, part);
             pos = next + 1;
         }
         return from;
@@ -179,7 +203,7 @@ GameObject* Assembler::resolve(const std::string& path, GameObject& self, bool i
             why = "a template refers to its own objects by relative paths (\"child\", \"../other\"), not \"" + path + "\"";
             return nullptr;
         }
-        return scene_.findPath(path);
+        return index_.path(path);
     }
     return walk(&self, path);
 }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ChildIndex.h"
 #include "engine/content/FieldReader.h"
 
 namespace engine {
@@ -38,11 +39,15 @@ private:
     void applyFields(PendingList& list);
     GameObject* resolve(const std::string& path, GameObject& self, bool inTemplate, std::string& why);
     void checkComponents(const std::string& file);
+    // Counts objects made or copied; past the limit the file is refused.
+    void count(std::size_t objects, const std::string& file, const std::string& pointer);
 
     const ContentLibrary* library_;
     Scene& scene_;
     std::map<std::string, int> templateState_;  // 1: being built, 2: done
     std::size_t objectCount_ = 0;
+    int templatesOpen_ = 0;                     // templates being built, one inside the other
+    ChildIndex index_;
     std::vector<nlohmann::json> keep_;          // JSON that pending fields point into
 };
 

@@ -1,17 +1,19 @@
 #include "engine/content/ContentLibrary.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <deque>
+#include <unordered_map>
 
 #include "engine/content/Assembler.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/FileText.h"
 
 namespace engine {
 
 namespace {
-constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 constexpr int kMaxDepth = 32;
+// Parsing does not recurse, but copying, comparing and freeing a value do, one call a level.
+constexpr int kMaxValueDepth = 256;
 constexpr int kMaxExtends = 16;
 
 bool validName(const std::string& s) {
@@ -22,15 +24,29 @@ bool validName(const std::string& s) {
 }
 
 std::string readFile(const std::filesystem::path& p, const std::string& display) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(p, ec);
-    if (ec) throw ContentError(display + ": cannot be read: " + ec.message());
-    if (size > kMaxFileBytes) throw ContentError(display + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw ContentError(display + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    if (auto why = readFileText(p, text)) throw ContentError(display + ": " + *why);
+    return text;
+}
+
+// Where the text first opens more lists and objects inside one another than kMaxValueDepth.
+std::optional<std::size_t> tooDeep(const std::string& text) {
+    int depth = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (c == '\\') ++i;
+            else if (c == '"') inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxValueDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
 }
 
 const char* typeOf(const nlohmann::json& j) {
@@ -99,26 +115,38 @@ nlohmann::json mergeNode(const nlohmann::json& base, const nlohmann::json& deriv
     return out;
 }
 
-// Entries of the derived list replace or extend the base entry of the same name; new names are added.
+std::string entryName(const nlohmann::json& entry) { return entry.value("name", entry.value("prefab", std::string())); }
+
+// Entries of the derived list replace or extend the first base entry of the same name; new names
+// are added. Entries are found by name in a map, so that long lists merge in linear time.
 nlohmann::json mergeLists(const nlohmann::json& base, const nlohmann::json& derived) {
-    nlohmann::json out = base.is_array() ? base : nlohmann::json::array();
-    for (auto& d : derived) {
-        const std::string name = d.value("name", d.value("prefab", std::string()));
-        auto it = std::find_if(out.begin(), out.end(), [&](const nlohmann::json& b) {
-            return b.value("name", b.value("prefab", std::string())) == name;
-        });
+    std::vector<nlohmann::json> entries;
+    if (base.is_array()) entries.assign(base.begin(), base.end());
+    std::vector<bool> removed(entries.size(), false);
+    std::unordered_map<std::string, std::deque<std::size_t>> byName;  // indices in list order
+    for (std::size_t i = 0; i < entries.size(); ++i) byName[entryName(entries[i])].push_back(i);
+    for (const auto& d : derived) {
+        const std::string name = entryName(d);
+        std::deque<std::size_t>& same = byName[name];
         const bool remove = d.value("remove", false);
-        if (it == out.end()) {
+        if (same.empty()) {
             if (remove) {
                 const std::string src = d.value("$src", std::string());
                 throw ContentError(src.substr(0, src.find('|')) + ": at " + src.substr(src.find('|') + 1) + ": nothing named \"" + name + "\" to remove");
             }
-            out.push_back(d);
+            same.push_back(entries.size());
+            entries.push_back(d);
+            removed.push_back(false);
         } else if (remove) {
-            out.erase(it);
+            removed[same.front()] = true;
+            same.pop_front();
         } else {
-            *it = mergeNode(*it, d);
+            entries[same.front()] = mergeNode(entries[same.front()], d);
         }
+    }
+    nlohmann::json out = nlohmann::json::array();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!removed[i]) out.push_back(std::move(entries[i]));
     }
     return out;
 }
@@ -138,6 +166,7 @@ nlohmann::json parseContentText(const std::string& text, const std::string& disp
         }
         return displayName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": ";
     };
+    if (auto deep = tooDeep(text)) throw ContentError(at(*deep) + "values nested deeper than " + std::to_string(kMaxValueDepth));
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
@@ -164,12 +193,23 @@ std::optional<std::string> ContentLibrary::scan() {
     try {
         namespace fs = std::filesystem;
         auto display = [&](const fs::path& p) { return (assets_.filename() / p.parent_path().filename() / p.filename()).string(); };
+        // Every fault of the file system (a link that loops, a folder that cannot be listed) refuses the content.
         auto list = [&](const fs::path& dir) {
             std::vector<fs::path> files;
+            const std::string shown = (assets_.filename() / dir.filename()).string();
             std::error_code ec;
-            if (!fs::is_directory(dir, ec)) return files;
-            for (auto& e : fs::directory_iterator(dir, ec))
-                if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+            const auto status = fs::status(dir, ec);
+            if (ec && ec != std::errc::no_such_file_or_directory) throw ContentError(shown + ": cannot be read: " + ec.message());
+            if (!fs::is_directory(status)) return files;
+            for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+                const fs::path& p = it->path();
+                if (p.extension() != ".json") continue;
+                std::error_code fileEc;
+                const auto fileStatus = fs::status(p, fileEc);
+                if (fileEc) throw ContentError(display(p) + ": cannot be read: " + fileEc.message());
+                if (fs::is_regular_file(fileStatus)) files.push_back(p);
+            }
+            if (ec) throw ContentError(shown + ": cannot be listed: " + ec.message());
             std::sort(files.begin(), files.end());
             return files;
         };

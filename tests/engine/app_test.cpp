@@ -29,6 +29,10 @@ TEST(CommandLineTest, OptionsAndTheirFaults) {
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.seed, 9u);
     EXPECT_EQ(o.fps, 30);
+    const char* levels[] = {"game", "--campaign", "--levels", "59-60"};
+    ASSERT_EQ(engine::parseCommandLine(4, levels, o), std::nullopt);
+    EXPECT_EQ(o.firstLevel, 59);
+    EXPECT_EQ(o.lastLevel, 60);
     struct Bad {
         std::vector<const char*> argv;
         const char* expect;
@@ -40,6 +44,14 @@ TEST(CommandLineTest, OptionsAndTheirFaults) {
         {{"game", "--seconds", "nan"}, "--seconds"},
         {{"game", "--seed", "12x"}, "--seed"},
         {{"game", "--fps", "0"}, "--fps"},
+        {{"game", "--levels", "0-5"}, "--levels"},
+        {{"game", "--levels", "5-3"}, "--levels"},
+        {{"game", "--levels", "1-61"}, "--levels"},
+        {{"game", "--levels", "1-2147483647"}, "--levels"},
+        {{"game", "--levels", "2147483647-2147483647"}, "--levels"},
+        {{"game", "--levels", "1-99999999999"}, "--levels"},
+        {{"game", "--levels", "-1-5"}, "--levels"},
+        {{"game", "--levels", "1-"}, "--levels"},
     };
     for (const Bad& b : bad) {
         engine::RunOptions r;
@@ -77,11 +89,16 @@ TEST(InputReplayTest, FeedsTimedEventsAndNamesTheBadLine) {
         {"0.1 finger began 1 2\n", "unknown kind"},
         {"0.1 key down f13\n", "unknown key"},
         {"0.1 touch began 1 2 3\n", "unexpected"},
+        // What the line holds comes back escaped, so that it cannot move the terminal's cursor.
+        {"0.1 touch \x1b[2Jbegan 1 2\n", "not \"\\x1b[2Jbegan\""},
+        {"0.1 key down \x01\x7f\n", "unknown key \"\\x01\\x7f\""},
+        {"\x1b 0.1 touch began 1 2\n", "bad time \"\\x1b\""},
     };
     for (auto [text, expect] : bad) {
         auto err = replay.parse(text, "taps.txt");
         ASSERT_TRUE(err) << text;
         EXPECT_NE(err->find(expect), std::string::npos) << *err;
+        EXPECT_TRUE(std::none_of(err->begin(), err->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) << *err;
     }
 }
 
@@ -161,8 +178,10 @@ TEST(HeadlessRunTest, AWindowDrawsAFreshSeedPerLaunchAndSaysWhichWhileHeadlessRu
     EXPECT_EQ(seedOf(window), 78u);
 
     // The windowed game itself prints the seed it drew, so a player's run can be played again.
+    // Without EGL: the offscreen driver would load the system's GL driver, whose allocations the
+    // leak checker reports once SDL has unloaded it.
     const GameRun r = runGame("--scene demo --seconds 0.5 --store " + store.string(),
-                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_VIDEO_EGL_DRIVER=none");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("seed "), std::string::npos) << r.out;
 }

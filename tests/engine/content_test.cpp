@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/content/Content.h"
 #include "engine/content/ContentLibrary.h"
@@ -70,6 +74,26 @@ struct AssetsDir {
         std::ofstream(root / rel) << text;
     }
 };
+
+// The shipped assets, every file linked into a folder of its own, where a test adds files beside them.
+struct ShippedAssetsDir : AssetsDir {
+    ShippedAssetsDir() {
+        const fs::path shipped = engine::defaultAssetsFolder();
+        for (const char* sub : {"Scenes", "Prefabs"}) {
+            for (const auto& e : fs::directory_iterator(shipped / sub)) fs::create_symlink(e.path(), root / sub / e.path().filename());
+        }
+        fs::create_symlink(shipped / "settings.json", root / "settings.json");
+    }
+};
+
+std::string nested(int depth, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string s;
+    s.reserve(static_cast<std::size_t>(depth) * (open.size() + close.size()) + inner.size());
+    for (int i = 0; i < depth; ++i) s += open;
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+}
 
 struct ContentTest : ::testing::Test {
     testing_support::SceneFixture fx;
@@ -193,6 +217,148 @@ TEST_F(ContentTest, AbsurdNestingIsRefused) {
     auto err = install();
     ASSERT_TRUE(err);
     EXPECT_NE(err->find("nested deeper"), std::string::npos) << *err;
+}
+
+TEST(ContentLoaderTest, HostileFilesBesideTheShippedOnesAreRefusedInOneLineNamingTheFile) {
+    struct Hostile {
+        const char* what;
+        std::function<void(const AssetsDir&)> plant;
+        const char* names;   // the file the message must name
+        const char* expect;  // a piece of the message
+    };
+    const std::string level = R"({"extends": "level_base", "objects": [{"name": "GameControl", "components": {"GameControl": {"randomPos": )";
+    auto chain = [](const char* stem, int n, int copies) {
+        return [=](const AssetsDir& d) {
+            for (int i = 0; i < n; ++i) {
+                std::string kids;
+                for (int c = 0; c < copies; ++c)
+                    kids += std::string(c ? ", " : "") + "{\"prefab\": \"" + stem + std::to_string(i + 1) + "\", \"name\": \"c" + std::to_string(c) + "\"}";
+                d.write(std::string("Prefabs/") + stem + std::to_string(i) + ".json",
+                        i + 1 < n ? "{\"children\": [" + kids + "]}" : "{}");
+            }
+            d.write("Scenes/hostile.json", std::string(R"({"objects": [{"prefab": ")") + stem + "0\", \"name\": \"placed\"}]}");
+        };
+    };
+    const Hostile cases[] = {
+        {"a list nested 60000 deep in a level's field",
+         [&](const AssetsDir& d) { d.write("Scenes/hostile.json", level + nested(60000, "[", "", "]") + "}}}]}"); },
+         "Scenes/hostile.json:1:", "values nested deeper than 256"},
+        {"objects nested 60000 deep in a template",
+         [](const AssetsDir& d) { d.write("Prefabs/Deep.json", nested(60000, R"({"name": "n", "children": [)", R"({"name": "n"})", "]}")); },
+         "Prefabs/Deep.json:1:", "values nested deeper than 256"},
+        {"a loop of two links among the scenes",
+         [](const AssetsDir& d) {
+             fs::create_symlink("b.json", d.root / "Scenes" / "a.json");
+             fs::create_symlink("a.json", d.root / "Scenes" / "b.json");
+         },
+         "Scenes/", "Too many levels of symbolic links"},
+        {"a template linked to itself",
+         [](const AssetsDir& d) { fs::create_symlink("Self.json", d.root / "Prefabs" / "Self.json"); }, "Prefabs/Self.json",
+         "Too many levels of symbolic links"},
+        {"a scene linked to nothing", [](const AssetsDir& d) { fs::create_symlink("gone.json", d.root / "Scenes" / "dangling.json"); },
+         "Scenes/dangling.json", "No such file"},
+        {"the templates folder a link to itself",
+         [](const AssetsDir& d) {
+             fs::remove_all(d.root / "Prefabs");
+             fs::create_symlink("Prefabs", d.root / "Prefabs");
+         },
+         "/Prefabs: cannot be read", "Too many levels of symbolic links"},
+        {"a scene of 9 MiB", [](const AssetsDir& d) { d.write("Scenes/huge.json", std::string(9u << 20, ' ') + "{}"); },
+         "Scenes/huge.json", "larger than 8 MiB"},
+        {"templates placing each other 40 deep", chain("Chain", 40, 1), "Prefabs/Chain", "templates nested deeper than 32"},
+        {"templates placing two of the next, 24 times", chain("Twice", 24, 2), ".json", "more than 200000 objects"},
+    };
+    {
+        // The links alone are the shipped game: it installs and a level builds.
+        testing_support::SceneFixture fx;
+        ShippedAssetsDir d;
+        ASSERT_EQ(engine::installContent(fx.rt(), d.root), std::nullopt);
+        ASSERT_EQ(fx.rt().scenes().loadNow("1"), std::nullopt);
+    }
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::SceneFixture fx;
+        ShippedAssetsDir d;
+        c.plant(d);
+        std::optional<std::string> err = engine::installContent(fx.rt(), d.root);
+        const bool atInstall = err.has_value();
+        if (!err) err = fx.rt().scenes().loadNow("hostile");
+        ASSERT_TRUE(err.has_value());
+        EXPECT_EQ(err->find('\n'), std::string::npos) << *err;
+        EXPECT_NE(err->find(c.names), std::string::npos) << *err;
+        EXPECT_NE(err->find(c.expect), std::string::npos) << *err;
+        // The shipped scenes are untouched by a refused hostile one.
+        if (!atInstall) {
+            EXPECT_EQ(fx.rt().scenes().loadNow("1"), std::nullopt);
+        }
+        const std::string shown = err->size() > 160 ? err->substr(0, 160) + "..." : *err;
+        std::printf("[loader] %s: refused %s: %s\n", c.what, atInstall ? "at install" : "at load", shown.c_str());
+    }
+}
+
+// The fewest seconds that building the named scene of LIB took in three tries.
+double fastestBuild(const engine::ContentLibrary& lib, engine::Runtime& rt, const std::string& name) {
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        Scene scene(rt, "scratch");
+        const auto t0 = std::chrono::steady_clock::now();
+        const auto err = lib.build(name, scene);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        EXPECT_EQ(err, std::nullopt) << *err;
+    }
+    return best;
+}
+
+TEST(ContentLoaderTest, BuildingGrowsLinearlyWithTheObjects) {
+    struct Shape {
+        const char* what;
+        std::function<std::string(int n)> scene;
+    };
+    auto many = [](int n, const std::function<std::string(int)>& one) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += (i ? ",\n" : "") + one(i);
+        return s;
+    };
+    auto named = [](int i) { return R"({"name": "o)" + std::to_string(i) + "\"}"; };
+    const Shape shapes[] = {
+        {"objects added to the shipped level base",
+         [&](int n) { return R"({"extends": "level_base", "objects": [)" + many(n, named) + "]}"; }},
+        {"children of one object",
+         [&](int n) { return R"({"extends": "level_base", "objects": [{"name": "p", "children": [)" + many(n, named) + "]}]}"; }},
+        {"copies of a shipped template, each with its own child overridden",
+         [&](int n) {
+             return R"({"extends": "level_base", "objects": [)" + many(n, [](int i) {
+                        return R"({"prefab": "Asteroid01", "name": "a)" + std::to_string(i) + R"(", "children": [{"name": "x"}]})";
+                    }) + "]}";
+         }},
+        {"objects that refer to each other by path",
+         [&](int n) {
+             return R"({"extends": "level_base", "objects": [)" + many(n, [n](int i) {
+                        return R"({"name": "o)" + std::to_string(i) + R"(", "components": {"Probe": {"other": "/o)" +
+                               std::to_string(n - 1 - i) + R"("}}})";
+                    }) + "]}";
+         }},
+    };
+    constexpr int kSmall = 3000, kLarge = 30000;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        ShippedAssetsDir d;
+        d.write("Scenes/small.json", shape.scene(kSmall));
+        d.write("Scenes/large.json", shape.scene(kLarge));
+        // The level base's own objects come with every build; the base alone is what to take off.
+        d.write("Scenes/none.json", R"({"extends": "level_base", "objects": []})");
+        engine::ContentLibrary lib(d.root);
+        ASSERT_EQ(lib.scan(), std::nullopt);
+        testing_support::SceneFixture fx;
+        const double none = fastestBuild(lib, fx.rt(), "none");
+        const double small = std::max(fastestBuild(lib, fx.rt(), "small") - none, 1e-6);
+        const double large = fastestBuild(lib, fx.rt(), "large") - none;
+        // Linear work grows about ten times; work that grows with the square, a hundred.
+        const double growth = large / small;
+        EXPECT_LT(growth, 30.0) << small << " s for " << kSmall << ", " << large << " s for " << kLarge;
+        std::printf("[loader] %s: %d of them build in %.1f ms, %d in %.1f ms: %.1f times the work for 10 times the objects\n",
+                    shape.what, kSmall, small * 1e3, kLarge, large * 1e3, growth);
+    }
 }
 
 TEST_F(ContentTest, UnknownSceneNamesNeverBecomePaths) {

@@ -789,4 +789,153 @@ TEST(ReplayTest, SameSeedAndInputGiveTheSameRun) {
                 line.c_str());
 }
 
+// ---------------------------------------------------------------------------------------------
+// Signals: each ends a run the way the window's close button does.
+
+// A game started in the background, its output going to files, so that the test can signal it.
+class BackgroundGame {
+public:
+    BackgroundGame(const TempDir& dir, std::vector<std::string> args, const std::vector<std::string>& env)
+        : out_(dir / "out.txt"), err_(dir / "err.txt") {
+        args.insert(args.begin(), SHOOTER_GAME_BINARY);
+        std::vector<std::string> envText(env);
+        for (char** e = environ; *e; ++e) envText.emplace_back(*e);
+        std::vector<char*> argv, envp;
+        for (std::string& a : args) argv.push_back(a.data());
+        for (std::string& e : envText) envp.push_back(e.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        std::fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int out = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, STDOUT_FILENO);
+            dup2(err, STDERR_FILENO);
+            alarm(300);  // a run that never ends fails the test instead of holding it
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+    }
+    ~BackgroundGame() {
+        if (pid_ > 0 && !finished_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    void send(int signal) const { kill(pid_, signal); }
+    Finished finish() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        finished_ = true;
+        Finished f;
+        f.exited = WIFEXITED(status);
+        f.code = f.exited ? WEXITSTATUS(status) : -1;
+        f.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        f.out = readBytes(out_);
+        f.err = readBytes(err_);
+        return f;
+    }
+
+private:
+    fs::path out_, err_;
+    pid_t pid_ = -1;
+    bool finished_ = false;
+};
+
+TEST(StopSignalTest, EachSignalEndsTheRunAsTheCloseButtonDoesAndKeepsWhatWasJustEarned) {
+    struct Case {
+        int signal;
+        const char* name;
+        bool windowed;
+    };
+    const Case cases[] = {
+        {SIGTERM, "SIGTERM", false}, {SIGINT, "SIGINT", false}, {SIGHUP, "SIGHUP", false},
+        {SIGHUP, "SIGHUP", true},    {SIGTERM, "SIGTERM", true}, {SIGINT, "SIGINT", true},
+    };
+    for (const Case& c : cases) {
+        const std::string how = std::string(c.windowed ? "a window" : "a headless run") + " sent " + c.name;
+        SCOPED_TRACE(how);
+        TempDir dir;
+        const fs::path store = dir / "progress.db";
+        std::vector<std::string> args = {"--scene", "demo", "--autopilot", "--seed", "3", "--store", store.string()};
+        if (!c.windowed) args.insert(args.end(), {"--headless", "--seconds", "100000"});
+        // Without EGL, as in the window check of app_test: the system's GL driver leaks once unloaded.
+        const std::vector<std::string> window = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "SDL_VIDEO_EGL_DRIVER=none"};
+        BackgroundGame game(dir, args, c.windowed ? window : std::vector<std::string>{});
+        // Signalled once the game has earned and saved something, while it goes on earning.
+        std::optional<long long> earned;
+        for (int i = 0; i < 1200 && !(earned && *earned > 0); ++i) {
+            usleep(50 * 1000);
+            earned = lookInside(store).unlock;
+        }
+        ASSERT_TRUE(earned && *earned > 0) << "the game saved no balance to signal it after";
+        game.send(c.signal);
+        const Finished f = game.finish();
+        EXPECT_TRUE(f.exited) << "ended by signal " << f.signal;
+        EXPECT_EQ(f.code, 0) << f.err;
+        const auto lines = linesOf(f.out);
+        const std::string summary = lines.empty() ? std::string() : lines.back();
+        ASSERT_EQ(summary.rfind("scene=demo ", 0), 0u) << "no summary line: " << f.out << f.err;
+        EXPECT_NE(f.err.find(std::string("stopped by ") + c.name), std::string::npos) << f.err;
+        // The balance of the last frame is on disk, folded into the file.
+        const StoreFile after = lookInside(store);
+        EXPECT_EQ(after.integrity, "ok");
+        ASSERT_TRUE(after.unlock.has_value());
+        EXPECT_EQ(*after.unlock, summaryValue(summary, "balance")) << summary;
+        EXPECT_FALSE(fs::exists(withSuffix(store, "-wal")) && fs::file_size(withSuffix(store, "-wal")) > 0)
+            << "the log was not checkpointed";
+        std::printf("[signals] %s after it saved %lld: exit %d, \"%s\", stored balance %lld\n", how.c_str(), *earned, f.code,
+                    summary.c_str(), after.unlock.value_or(-1));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Replays and flags that once hung a run, crashed it or failed silently.
+
+TEST(RunFlagTest, ReplaysAndFlagsEndTheRunOrAreRefusedInOneLine) {
+    TempDir dir;
+    // The pause button sits in the top right corner of a level.
+    const fs::path pause = dir / "pause.txt", folder = dir / "folder", huge = dir / "huge.txt", control = dir / "control.txt";
+    writeBytes(pause, "1.0 touch began 655 1215\n1.1 touch ended 655 1215\n");
+    fs::create_directories(folder);
+    writeBytes(huge, std::string(9u << 20, '#'));
+    writeBytes(control, "0.1 touch \x1b[2J\x07" "began 1 2\n");
+    const std::string store = (dir / "progress.db").string();
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int code;
+        const char* said;  // a piece of what the run says on stderr, or of its summary line
+    };
+    const std::vector<Case> cases = {
+        {"a replay that taps pause in a level", {"--headless", "--scene", "1", "--seconds", "3", "--store", store, "--input", pause.string()},
+         0, "scene=1 time=1."},
+        {"--input a folder", {"--headless", "--scene", "demo", "--seconds", "1", "--input", folder.string()}, 2, "is a folder"},
+        {"--input a file of 9 MiB", {"--headless", "--scene", "demo", "--seconds", "1", "--input", huge.string()}, 2, "larger than 8 MiB"},
+        {"--input a line with control bytes", {"--headless", "--scene", "demo", "--seconds", "1", "--input", control.string()}, 2,
+         "control.txt:1: a pointer's phase is began, moved or ended, not \"\\x1b[2J\\x07began\""},
+        {"--dump into a missing folder", {"--headless", "--scene", "demo", "--seconds", "1", "--dump", (dir / "no" / "d.json").string()}, 2,
+         "cannot be written: No such file or directory"},
+        {"--dump into a folder", {"--headless", "--scene", "demo", "--seconds", "1", "--dump", folder.string()}, 2, "cannot be written"},
+        {"--dump onto a full disk", {"--headless", "--scene", "demo", "--seconds", "1", "--dump", "/dev/full"}, 1, "cannot be written in full"},
+        {"--levels up to the integer limit", {"--headless", "--campaign", "--levels", "1-2147483647"}, 2, "--levels: expected"},
+        {"--levels at the integer limit", {"--headless", "--campaign", "--levels", "2147483647-2147483647"}, 2, "--levels: expected"},
+        {"--levels beyond the integer limit", {"--headless", "--campaign", "--levels", "1-99999999999"}, 2, "--levels: expected"},
+        {"--levels past the campaign", {"--headless", "--campaign", "--levels", "60-61"}, 2, "--levels: expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Finished f = runGame(c.args, [] { alarm(120); });
+        EXPECT_TRUE(f.exited) << "ended by signal " << f.signal;
+        EXPECT_EQ(f.code, c.code) << f.out << f.err;
+        const std::string said = f.code == 0 ? f.out : f.err;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_TRUE(std::none_of(f.err.begin(), f.err.end(), [](char ch) { return ch != '\n' && static_cast<unsigned char>(ch) < 0x20; }))
+            << "raw control bytes in: " << f.err;
+        const std::string first = linesOf(said).empty() ? std::string("-") : linesOf(said).front();
+        std::printf("[flags] %s: exit %d, %s\n", c.what, f.code, first.c_str());
+    }
+}
+
 }  // namespace
