@@ -35,9 +35,9 @@
 
 #include <unistd.h>
 
-#include "Assets/Scripts/GameControl.h"
-#include "Assets/Scripts/PlayerControl.h"
-#include "Assets/Scripts/dunyakod.h"
+#include "Assets/Scripts/Level/GameControl.h"
+#include "Assets/Scripts/Player/PlayerControl.h"
+#include "Assets/Scripts/Level/dunyakod.h"
 #include "bench/TableText.h"
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"

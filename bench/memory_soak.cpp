@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Assets/Scripts/Autopilot.h"
+#include "Assets/Autopilot/Autopilot.h"
 #include "bench/TableText.h"
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"

@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Assets/Scripts/Autopilot.h"
-#include "Assets/Scripts/CampaignRun.h"
 #include "engine/app/Application.h"
+#include "engine/app/GameHooks.h"
 #include "engine/app/Screenshot.h"
 #include "engine/app/SdlWindow.h"
 #include "engine/app/StopSignal.h"
@@ -76,18 +75,16 @@ int main(int argc, char** argv) {
         std::fputs(engine::commandLineHelp().c_str(), stdout);
         return 0;
     }
+    const engine::GameHooks game = engine::gameHooks();
     if (options.campaign) {
         if (!options.headless) {
             std::fprintf(stderr, "--campaign needs --headless\n");
             return 2;
         }
-        CampaignRun::Limits limits;
-        limits.first = options.firstLevel;
-        limits.last = options.lastLevel;
-        return CampaignRun(options, limits).run(stdout);
+        return game.runCampaign(options, stdout);
     }
     engine::Application app;
-    if (options.autopilot) Autopilot::attach(app);
+    if (options.autopilot) game.attachAutopilot(app);
     if (!options.headless) return runWindow(app, options);
     if (!options.screenshot.empty()) {
         // Without --at the picture is of the last frame; a run always lasts until the picture.

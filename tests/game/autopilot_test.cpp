@@ -7,9 +7,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "Assets/Scripts/Autopilot.h"
-#include "Assets/Scripts/CampaignRun.h"
-#include "Assets/Scripts/PlayerControl.h"
+#include "Assets/Autopilot/Autopilot.h"
+#include "Assets/Autopilot/CampaignRun.h"
+#include "Assets/Scripts/Player/PlayerControl.h"
 #include "engine/content/Content.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"

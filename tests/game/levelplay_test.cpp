@@ -11,13 +11,13 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Assets/Scripts/GameControl.h"
-#include "Assets/Scripts/LevelControl.h"
-#include "Assets/Scripts/bosskod.h"
-#include "Assets/Scripts/bosslevel.h"
-#include "Assets/Scripts/bossmodegamecontrol.h"
-#include "Assets/Scripts/dunyakod.h"
-#include "Assets/Scripts/locksystem1.h"
+#include "Assets/Scripts/Level/GameControl.h"
+#include "Assets/Scripts/Level/LevelControl.h"
+#include "Assets/Scripts/Level/bosskod.h"
+#include "Assets/Scripts/Level/bosslevel.h"
+#include "Assets/Scripts/Level/bossmodegamecontrol.h"
+#include "Assets/Scripts/Level/dunyakod.h"
+#include "Assets/Scripts/Menus/locksystem1.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"

@@ -1,0 +1,31 @@
+#pragma once
+#include "Assets/Autopilot/AutopilotButtons.h"
+#include "Assets/Autopilot/AutopilotFinger.h"
+#include "Assets/Autopilot/AutopilotSteering.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Application;
+class Runtime;
+}  // namespace engine
+
+// Plays the game as a finger on the screen would: it drags the fighter, taps the buttons that
+// move play on, and touches nothing else. Hooked to Application::beforeFrame, so its touches
+// are read in the same frame. It draws no random numbers, so a run depends on the seed alone.
+class Autopilot {
+public:
+    // Hooks a new autopilot to the application's beforeFrame.
+    static void attach(engine::Application& app);
+
+    void step(engine::Runtime& rt);
+
+private:
+    void steer(engine::Runtime& rt, const std::vector<engine::UiElement>& ui);
+
+    AutopilotFinger finger_;
+    AutopilotSteering steering_;
+    AutopilotButtons buttons_;
+    engine::ObjectHandle dragged_;
+    glm::vec3 lastSeen_{0.0f};
+    int stuckFrames_ = 0;
+};

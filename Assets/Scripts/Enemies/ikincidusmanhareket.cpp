@@ -1,0 +1,17 @@
+#include "Assets/Scripts/Enemies/ikincidusmanhareket.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+
+REGISTER_BEHAVIOUR(ikincidusmanhareket);
+
+void ikincidusmanhareket::reflect(engine::Fields& f) {
+    f("hiz1", hiz1);
+    f("hiz2", hiz2);
+}
+
+void ikincidusmanhareket::onCreate() {
+    fizik = gameObject().getComponent<engine::Body>();
+    if (fizik) fizik->velocity = transform().forward() * runtime().random.range(hiz1, hiz2);
+}

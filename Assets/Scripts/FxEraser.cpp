@@ -1,8 +1,0 @@
-#include "Assets/Scripts/FxEraser.h"
-
-#include "engine/core/GameObject.h"
-#include "engine/core/Registry.h"
-
-REGISTER_BEHAVIOUR(FxEraser);
-
-void FxEraser::onCreate() { destroy(gameObject(), 3.0f); }

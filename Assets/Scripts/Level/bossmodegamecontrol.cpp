@@ -1,0 +1,161 @@
+#include "Assets/Scripts/Level/bossmodegamecontrol.h"
+
+#include "Assets/Scripts/Level/LevelTools.h"
+#include "Assets/Scripts/Level/SupportAbility.h"
+#include "Assets/Scripts/Level/bosskod.h"
+#include "Assets/Scripts/Level/dunyakod.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+
+REGISTER_BEHAVIOUR(bossmodegamecontrol);
+
+void bossmodegamecontrol::reflect(engine::Fields& f) {
+    f("asteroid", asteroid);
+    f("asteroid2", asteroid2);
+    f("asteroid3", asteroid3);
+    f("asteroid4", asteroid4);
+    f("bonus", bonus);
+    f("kalkanbonus", kalkanbonus);
+    f("randomPos", randomPos);
+    f("asteroidset", asteroidset);
+    f("bonusset", bonusset);
+    f("yazi", yazi);
+    f("setdeger", setdeger);
+    f("replyscene", replyscene);
+    f("olusturmasuresi", olusturmasuresi);
+    f("gameoverPanel", gameoverPanel);
+    f("victoryPanel", victoryPanel);
+    f("artillery", artillery);
+    f("reinforcement", reinforcement);
+    f("artilleryspawnobjesi", artilleryspawnobjesi);
+    f("reinforcementspawnobjesi", reinforcementspawnobjesi);
+    f("artillerytext", artillerytext);
+    f("reinforcementtext", reinforcementtext);
+    f.op("artillerybuton", &bossmodegamecontrol::artillerybuton);
+    f.op("reinforcementbuton", &bossmodegamecontrol::reinforcementbuton);
+}
+
+void bossmodegamecontrol::onCreate() {
+    engine::ProgressStore& store = runtime().store();
+    LevelTools::show(asteroid, true);
+    boskodu = scene().findWithTag("bossolusturtag");
+    scpriptulas = boskodu ? boskodu->getComponent<bosskod>() : nullptr;
+    engine::GameObject* planet = scene().find("dunya");
+    dk = planet ? planet->getComponent<dunyakod>() : nullptr;
+    score = 0;
+    start(spawn());
+    LevelTools::show(asteroid2, false);
+    LevelTools::show(asteroid3, false);
+    LevelTools::show(asteroid4, false);
+    unlockscore = store.getInt("unlock");
+    LevelTools::show(gameoverPanel, false);
+    LevelTools::show(victoryPanel, false);
+    score = store.getInt("inscore");
+    LevelTools::say(yazi, LevelTools::scoreText(score));
+    SupportAbility(artillery, artillerysuresi, artilleryspawnobjesi, artillerytext).prepare();
+    SupportAbility(reinforcement, reinforcementsuresi, reinforcementspawnobjesi, reinforcementtext).prepare();
+}
+
+void bossmodegamecontrol::onUpdate() {
+    const float dt = runtime().time.deltaTime;
+    kankanbonussure -= dt;
+    if (kankanbonussure <= 0.0f) {
+        spawn(kalkanbonus, LevelTools::dropPosition(runtime().random, randomPos));
+        kankanbonussure = 60.0f;
+    }
+    leaveOnEscape();
+    bonusset -= dt;
+    LevelTools::expireExplosions(scene(), 3.0f);
+    // The fighter stays where it is: in boss mode only its own hit ends it.
+    if (dk && dk->can == 0) {
+        GameOver();
+        oyundevam = false;
+        oyunBittiKontrol = true;
+    }
+    SupportAbility(artillery, artillerysuresi, artilleryspawnobjesi, artillerytext).tick(dt);
+    SupportAbility(reinforcement, reinforcementsuresi, reinforcementspawnobjesi, reinforcementtext).tick(dt);
+}
+
+void bossmodegamecontrol::ScoreUp(int v) {
+    LevelTools::payScore(runtime(), score, unlockscore, yazi, v);
+    if (score > 500) {
+        LevelTools::show(asteroid2, true);
+        LevelTools::show(asteroid, false);
+        if (score > 1500) {
+            LevelTools::show(asteroid3, true);
+            LevelTools::show(asteroid2, false);
+            if (score > 3000) {
+                LevelTools::show(asteroid4, true);
+                LevelTools::show(asteroid3, false);
+            }
+        }
+    }
+    if (score >= setdeger) {
+        boss = true;
+        // Called at every event past the threshold; the spawner leaves after its first boss.
+        if (scpriptulas) scpriptulas->bossolustur();
+    }
+}
+
+void bossmodegamecontrol::GameOver() {
+    LevelTools::sweep(scene(), "rexmermi");
+    start(gameoverpanelacma());
+    LevelTools::sweep(scene(), "upgradetag");
+    oyunBittiKontrol = true;
+    reply = true;
+    runtime().result = "lost";
+}
+
+void bossmodegamecontrol::zafer() {
+    LevelTools::sweep(scene(), "yesillazer");
+    oyundevam = false;
+    boss = false;
+    LevelTools::sweep(scene(), "astro");
+    start(victorypanelacma());
+    runtime().result = "won";
+}
+
+void bossmodegamecontrol::artillerybuton() {
+    SupportAbility(artillery, artillerysuresi, artilleryspawnobjesi, artillerytext).call(59.0f);
+}
+
+void bossmodegamecontrol::reinforcementbuton() {
+    SupportAbility(reinforcement, reinforcementsuresi, reinforcementspawnobjesi, reinforcementtext).call(59.0f);
+}
+
+engine::Sequence bossmodegamecontrol::spawn() {
+    engine::Random& random = runtime().random;
+    co_await wait(2.0f);
+    for (;;) {
+        for (int cycle = 0; cycle < asteroidset && oyundevam && !boss; ++cycle) {
+            runtime().log.write("donguye girildi");
+            for (const engine::Template* t : {&asteroid, &asteroid2, &asteroid3, &asteroid4}) {
+                const glm::vec3 at = LevelTools::dropPosition(random, randomPos);
+                // A hidden stage's copy would be inert and never go away; the draw still happens.
+                if (*t && (*t)->activeSelf()) spawn(*t, at);
+            }
+            co_await wait(olusturmasuresi);
+        }
+        if (bonusset < 0.0f) {
+            if (!oyundevam) co_return;
+            spawn(bonus, LevelTools::dropPosition(random, randomPos));
+            bonusset = 10.0f;
+        }
+        co_await wait(5.0f);
+        asteroidset = LevelTools::addCapped(asteroidset, 10);
+    }
+}
+
+engine::Sequence bossmodegamecontrol::gameoverpanelacma() {
+    co_await wait(2.0f);
+    LevelTools::show(gameoverPanel, true);
+}
+
+engine::Sequence bossmodegamecontrol::victorypanelacma() {
+    co_await wait(2.0f);
+    LevelTools::show(victoryPanel, true);
+}

@@ -1,5 +1,0 @@
-#include "Assets/Scripts/minigunsilahkod.h"
-
-#include "engine/core/Registry.h"
-
-REGISTER_BEHAVIOUR(minigunsilahkod);
