@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libglm-dev
           nlohmann-json3-dev libsqlite3-dev fonts-dejavu-core)
 if [[ "${1:-build}" == test ]]; then
-  packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev)
+  packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev python3)
 fi
 
 missing=()

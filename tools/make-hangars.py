@@ -4,11 +4,13 @@
 Each hangar only changes where its Play button leads: the build number of its level, the
 position of the level in build.json. With --build it first puts the opening scene, the menu,
 the credits and the hangars at the head of build.json, keeping every other entry after them in
-its order. Run it again whenever build.json changes.
+its order. Run it again whenever build.json changes; --check only compares.
 """
 import json
 import pathlib
 import sys
+
+from generated import CHECK, emit_json, finish
 
 LEVELS = 60
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "Assets" / "Scenes"
@@ -25,26 +27,19 @@ def hangar(build_number):
     }
 
 
-def write_json(path, value):
-    text = json.dumps(value, indent=1, ensure_ascii=False) + "\n"
-    # Write beside and rename, so that a reader never sees half a file.
-    tmp = path.with_suffix(".json.tmp")
-    tmp.write_text(text, encoding="utf-8")
-    tmp.replace(path)
-
-
 def main():
     names = [f"{n}pre" for n in range(1, LEVELS + 1)]
     build_file = SCENES / "build.json"
     order = json.loads(build_file.read_text(encoding="utf-8")).get("scenes", [])
-    if "--build" in sys.argv[1:]:
+    if "--build" in sys.argv[1:] and not CHECK:
         ours = HEAD + names
         order = ours + [s for s in order if s not in ours]
-        write_json(build_file, {"scenes": order})
+        emit_json(build_file, {"scenes": order})
     for n in range(1, LEVELS + 1):
         if str(n) not in order:
             sys.exit(f"level {n} is not in {build_file}: its hangar would lead nowhere")
-        write_json(SCENES / f"{n}pre.json", hangar(order.index(str(n))))
+        emit_json(SCENES / f"{n}pre.json", hangar(order.index(str(n))))
+    finish("make-hangars.py")
 
 
 if __name__ == "__main__":

@@ -2,10 +2,11 @@
 """Writes the sixty campaign levels Assets/Scenes/1.json .. 60.json.
 
 Each level extends level_base and only sets what makes it itself; the whole difficulty curve
-is the table below. Run from anywhere: python3 tools/make-levels.py
+is the table below. Run from anywhere: python3 tools/make-levels.py (--check only compares)
 """
-import json
 import pathlib
+
+from generated import emit_json, finish
 
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "Assets" / "Scenes"
 
@@ -178,8 +179,8 @@ def check_curve():
 def main():
     check_curve()
     for n in range(1, 61):
-        text = json.dumps(level(n), indent=1, ensure_ascii=False) + "\n"
-        (SCENES / ("%d.json" % n)).write_text(text, encoding="utf-8")
+        emit_json(SCENES / ("%d.json" % n), level(n))
+    finish("make-levels.py")
 
 
 if __name__ == "__main__":
