@@ -4,9 +4,7 @@
 
 #include "Assets/Scripts/Shared/Balance.h"
 #include "Assets/Scripts/Level/LevelTools.h"
-#include "Assets/Scripts/Level/SupportAbility.h"
 #include "Assets/Scripts/Level/bosskod.h"
-#include "Assets/Scripts/Level/dunyakod.h"
 #include "Assets/Scripts/Menus/seviyebitirme.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
@@ -63,9 +61,8 @@ engine::Template& GameControl::stage(int i) { return this->*kStages[i - 1]; }
 
 void GameControl::reflect(engine::Fields& f) {
     for (int i = 1; i <= kStageCount; ++i) f(kStageNames[i - 1], stage(i));
-    f("bonus", bonus);
+    reflectShared(f);
     f("arabosobjesi", arabosobjesi);
-    f("kalkanbonus", kalkanbonus);
     f("minigunbonus", minigunbonus);
     f("laserbonus", laserbonus);
     f("simsekbonus", simsekbonus);
@@ -73,26 +70,11 @@ void GameControl::reflect(engine::Fields& f) {
     f("jammerbonus", jammerbonus);
     f("roketbonus", roketbonus);
     f("buzsilah", buzsilah);
-    f("randomPos", randomPos);
-    f("asteroidset", asteroidset);
-    f("bonusset", bonusset);
-    f("yazi", yazi);
-    f("setdeger", setdeger);
-    f("replyscene", replyscene);
-    f("olusturmasuresi", olusturmasuresi);
-    f("gameoverPanel", gameoverPanel);
-    f("victoryPanel", victoryPanel);
     f("kararanpanel2", kararanpanel2);
     f("karadelik", karadelik);
-    f("artillery", artillery);
-    f("reinforcement", reinforcement);
     f("gaussbutton", gaussbutton);
     f("artillerysuresi", artillerysuresi);
-    f("artilleryspawnobjesi", artilleryspawnobjesi);
-    f("reinforcementspawnobjesi", reinforcementspawnobjesi);
     f("gaussspawnobjesi", gaussspawnobjesi);
-    f("artillerytext", artillerytext);
-    f("reinforcementtext", reinforcementtext);
     f("gausstext", gausstext);
     f("wavetext", wavetext);
     f("audioSource", audioSource);
@@ -109,8 +91,6 @@ void GameControl::reflect(engine::Fields& f) {
     f("yildiz3", yildiz3);
     f("bossalertText", bossalertText);
     f("galaga1", galaga1);
-    f.op("artillerybuton", &GameControl::artillerybuton);
-    f.op("reinforcementbuton", &GameControl::reinforcementbuton);
     f.op("gausstopbuton", &GameControl::gausstopbuton);
     f.op("x2buton", &GameControl::x2buton);
 }
@@ -128,25 +108,18 @@ void GameControl::onCreate() {
     karadeliksure = runtime().random.range(150.0f, 300.0f);
     LevelTools::show(asteroid, true);
 
-    boskodu = scene().findWithTag("bossolusturtag");
-    scpriptulas = boskodu ? boskodu->getComponent<bosskod>() : nullptr;
-    engine::GameObject* planet = scene().find("dunya");
-    dk = planet ? planet->getComponent<dunyakod>() : nullptr;
+    findSpawnerAndPlanet();
 
     score = 0;
     LevelTools::show(yanyokediciler1, false);
     LevelTools::show(yanyokediciler2, false);
     start(spawn());
     for (int i = 2; i <= kStageCount; ++i) LevelTools::show(stage(i), false);
-    unlockscore = store.getInt("unlock");
-    LevelTools::show(gameoverPanel, false);
-    LevelTools::show(victoryPanel, false);
-    score = store.getInt("inscore");
-    LevelTools::say(yazi, LevelTools::scoreText(score));
+    readProgress();
 
-    SupportAbility(artillery, artillerysuresi, artilleryspawnobjesi, artillerytext).prepare();
-    SupportAbility(reinforcement, reinforcementsuresi, reinforcementspawnobjesi, reinforcementtext).prepare();
-    SupportAbility(gaussbutton, gausssuresi, gaussspawnobjesi, gausstext).prepare();
+    artilleryAbility().prepare();
+    reinforcementAbility().prepare();
+    gaussAbility().prepare();
 
     gosinir.clear();
     for (engine::GameObject* o : scene().findAllWithTag("astro")) gosinir.emplace_back(o);
@@ -174,7 +147,7 @@ void GameControl::onUpdate() {
     galagaset -= dt;
     LevelTools::expireExplosions(scene(), 2.0f);
 
-    if (dk && dk->can == 0) {
+    if (planetFell()) {
         GameOver();
         playerobjesi = scene().findWithTag("Player");
         if (playerobjesi) destroy(playerobjesi);
@@ -182,9 +155,9 @@ void GameControl::onUpdate() {
         oyunBittiKontrol = true;
     }
 
-    SupportAbility(artillery, artillerysuresi, artilleryspawnobjesi, artillerytext).tick(dt);
-    SupportAbility(reinforcement, reinforcementsuresi, reinforcementspawnobjesi, reinforcementtext).tick(dt);
-    SupportAbility(gaussbutton, gausssuresi, gaussspawnobjesi, gausstext).tick(dt);
+    artilleryAbility().tick(dt);
+    reinforcementAbility().tick(dt);
+    gaussAbility().tick(dt);
 }
 
 void GameControl::runTimedDrops(float dt) {
@@ -209,7 +182,7 @@ void GameControl::runTimedDrops(float dt) {
 
 void GameControl::ScoreUp(int v) {
     derecelendirme += 5.0f;
-    LevelTools::payScore(runtime(), score, unlockscore, yazi, v);
+    payScore(v);
     moveStageWindow();
     if (score >= setdeger) {
         for (int i = 1; i <= kStageCount; ++i) LevelTools::show(stage(i), false);
@@ -227,18 +200,12 @@ void GameControl::moveStageWindow() {
 
 void GameControl::GameOver() {
     LevelTools::sweep(scene(), "bro");
-    LevelTools::sweep(scene(), "rexmermi");
-    // Not guarded: every call opens the panel once more.
-    start(gameoverpanelacma());
-    LevelTools::sweep(scene(), "upgradetag");
-    oyunBittiKontrol = true;
-    reply = true;
+    beginDefeat();
     oyundevam = false;
     LevelTools::show(reinforcementspawnobjesi, false);
     LevelTools::show(gaussspawnobjesi, false);
     LevelTools::show(artilleryspawnobjesi, false);
     LevelTools::sweep(scene(), LevelTools::kPickupTags);
-    runtime().result = "lost";
 }
 
 void GameControl::zafer() {
@@ -252,10 +219,8 @@ void GameControl::zafer() {
         auto* finishing = gameObject().getComponent<seviyebitirme>();
         if (finishing && *n <= seviyebitirme::kLevels && store.getInt("seviyeac") <= *n) finishing->bitir(*n);
     }
-    LevelTools::sweep(scene(), "yesillazer");
+    beginVictory();
     LevelTools::sweep(scene(), "mermi");
-    oyundevam = false;
-    boss = false;
     // Collected before the side destroyers show, so the sweep takes what was there at the kill.
     const std::vector<engine::GameObject*> hostiles = scene().findAllWithTag("astro");
     LevelTools::show(yanyokediciler1, true);
@@ -264,20 +229,9 @@ void GameControl::zafer() {
     start(victorypanelacma());
     zaferkontrol = true;
     LevelTools::sweep(scene(), LevelTools::kPickupTags);
-    runtime().result = "won";
 }
 
-void GameControl::artillerybuton() {
-    SupportAbility(artillery, artillerysuresi, artilleryspawnobjesi, artillerytext).call(59.0f);
-}
-
-void GameControl::reinforcementbuton() {
-    SupportAbility(reinforcement, reinforcementsuresi, reinforcementspawnobjesi, reinforcementtext).call(59.0f);
-}
-
-void GameControl::gausstopbuton() {
-    SupportAbility(gaussbutton, gausssuresi, gaussspawnobjesi, gausstext).call(49.0f);
-}
+void GameControl::gausstopbuton() { gaussAbility().call(49.0f); }
 
 void GameControl::x2buton() {
     // A second press before the button retires doubles again; the button's own behaviour

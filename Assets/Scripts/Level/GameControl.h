@@ -15,12 +15,9 @@ class Label;
 class Slider;
 }  // namespace engine
 
-class bosskod;
-class dunyakod;
-
-// Runs one campaign level from its first frame to victory or defeat: the waves and the score,
-// the timed drops, the rating and stars, the support buttons, the end panels and the next
-// level's flag.
+// Runs one campaign level from its first frame to victory or defeat: the fourteen stages of its
+// waves, the timed drops, the rating and stars, the gauss ability beside the shared two, the
+// end panels and the next level's flag. What boss mode shares with it is in LevelControl.
 class GameControl : public LevelControl {
 public:
     ENGINE_COMPONENT(GameControl)
@@ -39,10 +36,7 @@ public:
     engine::Template asteroid12;
     engine::Template asteroid13;
     engine::Template asteroid14;
-    bool boss = false;
-    engine::Template bonus;
     engine::Template arabosobjesi;
-    engine::Template kalkanbonus;
     engine::Template minigunbonus;
     engine::Template laserbonus;
     engine::Template simsekbonus;
@@ -50,24 +44,8 @@ public:
     engine::Template jammerbonus;
     engine::Template roketbonus;
     engine::Template buzsilah;
-    glm::vec3 randomPos{0.0f};
-    int asteroidset = 1;
-    float bonusset = 10.0f;
     float arabosset = 10.0f;
     float galagaset = 25.0f;
-    // score: LevelControl
-    int unlockscore = 0;
-    engine::Ref<engine::Label> yazi;
-    bool oyunBittiKontrol = false;
-    bool reply = false;
-    bool oyundevam = true;
-    engine::Ref<dunyakod> dk;
-    int setdeger = 0;
-    float replyscene = 0.0f;
-    float olusturmasuresi = 0.0f;
-    engine::Ref<engine::GameObject> boskodu;
-    engine::Ref<bosskod> scpriptulas;
-    float kankanbonussure = 30.0f;
     float surebonussure = 55.0f;
     float lasersilahsure = 75.0f;
     float simsekbonussure = 150.0f;
@@ -75,23 +53,13 @@ public:
     float jammerbonussure = 200.0f;
     float roketbonussure = 90.0f;
     float buzbonussure = 125.0f;
-    engine::Ref<engine::GameObject> gameoverPanel;
-    engine::Ref<engine::GameObject> victoryPanel;
     engine::Ref<engine::GameObject> kararanpanel2;
     engine::Ref<engine::GameObject> playerobjesi;
     engine::Template karadelik;
     float karadeliksure = 0.0f;
-    engine::Ref<engine::Button> artillery;
-    engine::Ref<engine::Button> reinforcement;
     engine::Ref<engine::Button> gaussbutton;
-    // artillerysuresi: LevelControl (authored here)
-    float reinforcementsuresi = 59.0f;
     float gausssuresi = 49.0f;
-    engine::Ref<engine::GameObject> artilleryspawnobjesi;
-    engine::Ref<engine::GameObject> reinforcementspawnobjesi;
     engine::Ref<engine::GameObject> gaussspawnobjesi;
-    engine::Ref<engine::Label> artillerytext;
-    engine::Ref<engine::Label> reinforcementtext;
     engine::Ref<engine::Label> gausstext;
     std::vector<engine::Ref<engine::GameObject>> gosinir;
     engine::Ref<engine::Label> wavetext;
@@ -113,7 +81,6 @@ public:
     int m_Scene = -1;  // build index of the scene being played
     std::string sceneName;
     engine::Ref<engine::Label> bossalertText;
-    // zaferkontrol: LevelControl
     int bossalertsayac = 0;
     int falsekontrol = 0;
     engine::Template galaga1;
@@ -127,8 +94,6 @@ public:
     void ScoreUp(int v) override;
     void GameOver() override;
     void zafer() override;
-    void artillerybuton();
-    void reinforcementbuton();
     void gausstopbuton();
     void x2buton();
 
@@ -137,6 +102,7 @@ public:
     engine::Template& stage(int i);
 
 private:
+    SupportAbility gaussAbility() { return {gaussbutton, gausssuresi, gaussspawnobjesi, gausstext}; }
     void runTimedDrops(float dt);
     void moveStageWindow();
     void playClip(std::size_t index);
@@ -145,7 +111,7 @@ private:
     engine::Sequence bosalert();
     engine::Sequence ileriokmetot();
     engine::Sequence goodtextmetot();
-    engine::Sequence gameoverpanelacma();
+    engine::Sequence gameoverpanelacma() override;
     engine::Sequence victorypanelacma();
     engine::Sequence yildiz1gecikme();
     engine::Sequence yildiz2gecikme();

@@ -1,14 +1,10 @@
 #include "Assets/Scripts/Level/bossmodegamecontrol.h"
 
 #include "Assets/Scripts/Level/LevelTools.h"
-#include "Assets/Scripts/Level/SupportAbility.h"
 #include "Assets/Scripts/Level/bosskod.h"
-#include "Assets/Scripts/Level/dunyakod.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/store/ProgressStore.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 
 REGISTER_BEHAVIOUR(bossmodegamecontrol);
@@ -18,46 +14,20 @@ void bossmodegamecontrol::reflect(engine::Fields& f) {
     f("asteroid2", asteroid2);
     f("asteroid3", asteroid3);
     f("asteroid4", asteroid4);
-    f("bonus", bonus);
-    f("kalkanbonus", kalkanbonus);
-    f("randomPos", randomPos);
-    f("asteroidset", asteroidset);
-    f("bonusset", bonusset);
-    f("yazi", yazi);
-    f("setdeger", setdeger);
-    f("replyscene", replyscene);
-    f("olusturmasuresi", olusturmasuresi);
-    f("gameoverPanel", gameoverPanel);
-    f("victoryPanel", victoryPanel);
-    f("artillery", artillery);
-    f("reinforcement", reinforcement);
-    f("artilleryspawnobjesi", artilleryspawnobjesi);
-    f("reinforcementspawnobjesi", reinforcementspawnobjesi);
-    f("artillerytext", artillerytext);
-    f("reinforcementtext", reinforcementtext);
-    f.op("artillerybuton", &bossmodegamecontrol::artillerybuton);
-    f.op("reinforcementbuton", &bossmodegamecontrol::reinforcementbuton);
+    reflectShared(f);
 }
 
 void bossmodegamecontrol::onCreate() {
-    engine::ProgressStore& store = runtime().store();
     LevelTools::show(asteroid, true);
-    boskodu = scene().findWithTag("bossolusturtag");
-    scpriptulas = boskodu ? boskodu->getComponent<bosskod>() : nullptr;
-    engine::GameObject* planet = scene().find("dunya");
-    dk = planet ? planet->getComponent<dunyakod>() : nullptr;
+    findSpawnerAndPlanet();
     score = 0;
     start(spawn());
     LevelTools::show(asteroid2, false);
     LevelTools::show(asteroid3, false);
     LevelTools::show(asteroid4, false);
-    unlockscore = store.getInt("unlock");
-    LevelTools::show(gameoverPanel, false);
-    LevelTools::show(victoryPanel, false);
-    score = store.getInt("inscore");
-    LevelTools::say(yazi, LevelTools::scoreText(score));
-    SupportAbility(artillery, artillerysuresi, artilleryspawnobjesi, artillerytext).prepare();
-    SupportAbility(reinforcement, reinforcementsuresi, reinforcementspawnobjesi, reinforcementtext).prepare();
+    readProgress();
+    artilleryAbility().prepare();
+    reinforcementAbility().prepare();
 }
 
 void bossmodegamecontrol::onUpdate() {
@@ -71,17 +41,17 @@ void bossmodegamecontrol::onUpdate() {
     bonusset -= dt;
     LevelTools::expireExplosions(scene(), 3.0f);
     // The fighter stays where it is: in boss mode only its own hit ends it.
-    if (dk && dk->can == 0) {
+    if (planetFell()) {
         GameOver();
         oyundevam = false;
         oyunBittiKontrol = true;
     }
-    SupportAbility(artillery, artillerysuresi, artilleryspawnobjesi, artillerytext).tick(dt);
-    SupportAbility(reinforcement, reinforcementsuresi, reinforcementspawnobjesi, reinforcementtext).tick(dt);
+    artilleryAbility().tick(dt);
+    reinforcementAbility().tick(dt);
 }
 
 void bossmodegamecontrol::ScoreUp(int v) {
-    LevelTools::payScore(runtime(), score, unlockscore, yazi, v);
+    payScore(v);
     if (score > 500) {
         LevelTools::show(asteroid2, true);
         LevelTools::show(asteroid, false);
@@ -101,30 +71,12 @@ void bossmodegamecontrol::ScoreUp(int v) {
     }
 }
 
-void bossmodegamecontrol::GameOver() {
-    LevelTools::sweep(scene(), "rexmermi");
-    start(gameoverpanelacma());
-    LevelTools::sweep(scene(), "upgradetag");
-    oyunBittiKontrol = true;
-    reply = true;
-    runtime().result = "lost";
-}
+void bossmodegamecontrol::GameOver() { beginDefeat(); }
 
 void bossmodegamecontrol::zafer() {
-    LevelTools::sweep(scene(), "yesillazer");
-    oyundevam = false;
-    boss = false;
+    beginVictory();
     LevelTools::sweep(scene(), "astro");
     start(victorypanelacma());
-    runtime().result = "won";
-}
-
-void bossmodegamecontrol::artillerybuton() {
-    SupportAbility(artillery, artillerysuresi, artilleryspawnobjesi, artillerytext).call(59.0f);
-}
-
-void bossmodegamecontrol::reinforcementbuton() {
-    SupportAbility(reinforcement, reinforcementsuresi, reinforcementspawnobjesi, reinforcementtext).call(59.0f);
 }
 
 engine::Sequence bossmodegamecontrol::spawn() {
@@ -148,11 +100,6 @@ engine::Sequence bossmodegamecontrol::spawn() {
         co_await wait(5.0f);
         asteroidset = LevelTools::addCapped(asteroidset, 10);
     }
-}
-
-engine::Sequence bossmodegamecontrol::gameoverpanelacma() {
-    co_await wait(2.0f);
-    LevelTools::show(gameoverPanel, true);
 }
 
 engine::Sequence bossmodegamecontrol::victorypanelacma() {
