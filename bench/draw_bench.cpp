@@ -23,7 +23,7 @@ void BM_DrawBusyLevelFrame(benchmark::State& state) {
         bench::buildBusyLevel(s);
         return std::nullopt;
     });
-    if (auto err = rt.scenes().loadNow("busy")) {
+    if (auto err = app.loadScene("busy")) {
         state.SkipWithError(err->c_str());
         return;
     }

@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
         bench::buildBusyLevel(s);
         return std::nullopt;
     });
-    if (auto err = rt.scenes().loadNow("busy")) fail(*err);
+    if (auto err = app.loadScene("busy")) fail(*err);
     app.frame(0.02f);
 
     {

@@ -69,7 +69,7 @@ std::unique_ptr<engine::Application> arena(int objects) {
         }
         return std::nullopt;
     });
-    if (auto err = rt.scenes().loadNow("arena")) throw std::runtime_error(*err);
+    if (auto err = app->loadScene("arena")) throw std::runtime_error(*err);
     for (int i = 0; i < 10; ++i) app->frame(1.0f / 60.0f);  // past the first crowd of entries
     return app;
 }

@@ -112,7 +112,7 @@ public:
         store.setInt("bonussayisi", kFullWeaponLevel);
         store.setInt("hangioyuncu", 1);
         store.flush();
-        if (auto err = rt().scenes().loadNow(kLevel)) throw std::runtime_error(*err);
+        if (auto err = app_.loadScene(kLevel)) throw std::runtime_error(*err);
         engine::GameObject* gc = scene().findWithTag("GameControl");
         control_ = gc ? gc->getComponent<GameControl>() : nullptr;
         engine::GameObject* planet = scene().find("dunya");

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         o.scene = scene;
         o.store = (work / "progress.db").string();
         if (auto err = app.configure(o)) fail(*err);
-        if (auto err = rt.scenes().loadNow(scene)) fail(*err);
+        if (auto err = app.loadScene(scene)) fail(*err);
         const double seconds = smokeSeconds > 0 ? smokeSeconds : 60.0 * minutes;
         const float dt = 1.0f / 60.0f;
         double nextMinute = 60.0;

@@ -137,7 +137,7 @@ public:
             }
             return std::nullopt;
         });
-        if (auto err = rt.scenes().loadNow("arena")) throw std::runtime_error(*err);
+        if (auto err = app_.loadScene("arena")) throw std::runtime_error(*err);
     }
 
     double step() {

@@ -7,7 +7,7 @@
 // dynamic loader and the static initialisers count. Its yardstick: reading and parsing the same
 // files (every file of Scenes/ and Prefabs/, and settings.json) and nothing else.
 //
-// Level load: SceneManager::loadNow of a level in a configured runtime, against reading and
+// Level load: Application::loadScene of a level in a configured runtime, against reading and
 // parsing the files that load draws on: its scene file, the bases it extends, and every
 // template file it builds into its pool (the library has them parsed since start-up, so a load
 // itself reads no file).
@@ -137,7 +137,7 @@ int child(const fs::path& store) {
     o.store = store.string();
     if (auto err = app.configure(o)) fail(*err);
     const double configured = nowMs();
-    if (auto err = rt.scenes().loadNow("Menu")) fail(*err);
+    if (auto err = app.loadScene("Menu")) fail(*err);
     const double loaded = nowMs();
     app.frame(1.0f / 60.0f);
     const double stepped = nowMs();
@@ -259,9 +259,9 @@ int main(int argc, char** argv) {
         if (!lib.hasScene(level)) fail("no scene " + level);
         std::vector<double> loads;
         for (int i = 0; i < std::max(3, runs); ++i) {
-            if (auto err = rt.scenes().loadNow("Menu")) fail(*err);
+            if (auto err = app.loadScene("Menu")) fail(*err);
             const double t0 = nowMs();
-            if (auto err = rt.scenes().loadNow(level)) fail(*err);
+            if (auto err = app.loadScene(level)) fail(*err);
             loads.push_back(nowMs() - t0);
         }
         // The files behind the load: the scene, its bases, and the templates it built.
@@ -302,7 +302,7 @@ int main(int argc, char** argv) {
             engine::Application app;
             const double t0 = nowMs();
             if (auto err = engine::installContent(app.runtime(), big)) fail(*err);
-            if (auto err = app.runtime().scenes().loadNow("big")) fail(*err);
+            if (auto err = app.loadScene("big")) fail(*err);
             times.push_back(nowMs() - t0);
         }
         return median(times);

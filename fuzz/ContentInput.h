@@ -160,7 +160,7 @@ inline Outcome run(std::string_view input) {
     catalog.add("fuzz", [&](engine::Scene& scene) {
         return engine::ContentLibrary::buildFromText(sceneText, "fuzz.json", scene, library);
     });
-    if ((outcome.refusal = rt.scenes().loadNow("fuzz"))) return outcome;
+    if ((outcome.refusal = app.loadScene("fuzz"))) return outcome;
     for (; outcome.frames < kFrames && !rt.quitRequested; ++outcome.frames) app.frame(1.0f / 60.0f);
     return outcome;
 }

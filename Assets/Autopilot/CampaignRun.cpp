@@ -60,7 +60,7 @@ int CampaignRun::run(std::FILE* out) {
     }
     if (limits_.last < limits_.first) return 2;
     Autopilot::attach(app_);
-    if (auto err = rt.scenes().loadNow(std::to_string(limits_.first))) {
+    if (auto err = app_.loadScene(std::to_string(limits_.first))) {
         std::fprintf(stderr, "%s\n", err->c_str());
         return 2;
     }

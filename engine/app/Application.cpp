@@ -63,6 +63,7 @@ void Application::frame(float dt) {
     const auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
     Scene& scene = rt.scene();
     const auto t0 = Clock::now();
+    inFrame_ = true;
     scene.physics().step(rt.time.deltaTime);
     scene.physics().dispatchEvents();
     const auto t1 = Clock::now();
@@ -71,6 +72,7 @@ void Application::frame(float dt) {
     scene.updateBehaviours();
     const auto t3 = Clock::now();
     scene.runSequences();
+    inFrame_ = false;
     const auto t4 = Clock::now();
     endOfFrame();
     const auto t5 = Clock::now();
@@ -102,6 +104,11 @@ void Application::endOfFrame() {
         rt.store().checkpoint();
     }
     flush();
+}
+
+std::optional<std::string> Application::loadScene(const std::string& name) {
+    if (inFrame_) return "scene \"" + name + "\" asked to load inside a frame; a frame asks with scenes().load()";
+    return runtime_->scenes().loadNow(name);
 }
 
 std::optional<std::string> Application::configure(const RunOptions& o) {
@@ -145,7 +152,7 @@ int Application::runHeadless(const RunOptions& o) {
     Runtime& rt = *runtime_;
     const auto& order = rt.scenes().catalog().buildOrder();
     const std::string first = !o.scene.empty() ? o.scene : (order.empty() ? std::string() : order.front());
-    if (auto err = rt.scenes().loadNow(first)) {
+    if (auto err = loadScene(first)) {
         std::fprintf(stderr, "%s\n", err->c_str());
         return 2;
     }

@@ -51,6 +51,10 @@ public:
     // load, store flush).
     void frame(float dt);
     void endOfFrame();
+    // Loads a scene at once, replacing the current one; returns an error text on failure. Only
+    // between frames: inside one, behaviours and handlers ask with scenes().load() and the load
+    // happens at the end of the frame.
+    std::optional<std::string> loadScene(const std::string& name);
 
     // Seconds (steady clock) that the parts of the last frame() took, for the timing programs.
     struct FrameParts {
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<InputRouter> router_;
     FrameParts parts_;
     std::uint64_t seed_ = 1;
+    bool inFrame_ = false;
 };
 
 }  // namespace engine

@@ -43,7 +43,7 @@ int runWindow(engine::Application& app, const engine::RunOptions& o) {
     }
     const auto& order = rt.scenes().catalog().buildOrder();
     const std::string first = !o.scene.empty() ? o.scene : (order.empty() ? std::string() : order.front());
-    if (auto err = rt.scenes().loadNow(first)) {
+    if (auto err = app.loadScene(first)) {
         std::fprintf(stderr, "%s\n", err->c_str());
         return 2;
     }

@@ -44,10 +44,6 @@ public:
     bool load(const std::string& name);
     bool load(int buildIndex);
     bool loadPending() const { return pending_.has_value(); }
-    // Carries out a requested load; returns false when the build failed (the old scene stays).
-    bool applyPending();
-    // Loads at once, replacing the current scene; returns an error text on failure.
-    std::optional<std::string> loadNow(const std::string& name);
 
     Scene& current();
     bool hasCurrent() const { return current_ != nullptr; }
@@ -56,6 +52,14 @@ public:
     long long loadCount() const { return loads_; }
 
 private:
+    // Only the application replaces the scene, between frames: a scene freed inside a frame
+    // would be freed under the loop that is stepping it.
+    friend class Application;
+    // Carries out a requested load; returns false when the build failed (the old scene stays).
+    bool applyPending();
+    // Loads at once, replacing the current scene; returns an error text on failure.
+    std::optional<std::string> loadNow(const std::string& name);
+
     Runtime& runtime_;
     SceneCatalog catalog_;
     std::unique_ptr<Scene> current_;

@@ -319,7 +319,7 @@ TEST(ShippedVolumeTest, TheFirstSceneOfTheBuildAppliesTheStoredVolume) {
         if (c.stored) store.setFloat("sesseviye", *c.stored);
         if (c.launchedBefore) store.setInt("baslangıc", 2);
         fx.rt().audio().setMasterVolume(1.0f);  // however loud the device starts
-        ASSERT_EQ(fx.rt().scenes().loadNow(fx.rt().scenes().catalog().buildOrder().front()), std::nullopt);
+        ASSERT_EQ(fx.app.loadScene(fx.rt().scenes().catalog().buildOrder().front()), std::nullopt);
         EXPECT_FLOAT_EQ(fx.rt().audio().masterVolume(), c.volume);
         EXPECT_FLOAT_EQ(store.getFloat("sesseviye"), c.volume);
         fx.step();

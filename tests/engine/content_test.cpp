@@ -117,7 +117,7 @@ TEST_F(ContentTest, SceneFileSetsFieldsReferencesAndTemplates) {
         {"prefab": "Rock", "name": "placed", "shown": true, "components": {"Trigger": {"radius": 3}}}
     ]})");
     ASSERT_EQ(install(), std::nullopt);
-    ASSERT_EQ(fx.rt().scenes().loadNow("main"), std::nullopt);
+    ASSERT_EQ(fx.app.loadScene("main"), std::nullopt);
     Probe* p = probe("/GameControl");
     EXPECT_EQ(p->setdeger, 300);
     EXPECT_FLOAT_EQ(p->olusturmasuresi, 2.5f);
@@ -160,7 +160,7 @@ TEST_F(ContentTest, LevelExtendsABaseAndOverridesValues) {
     dir.write("Scenes/build.json", R"({"scenes": ["7"]})");
     ASSERT_EQ(install(), std::nullopt);
     EXPECT_FALSE(fx.rt().scenes().catalog().contains("base"));
-    ASSERT_EQ(fx.rt().scenes().loadNow("7"), std::nullopt);
+    ASSERT_EQ(fx.app.loadScene("7"), std::nullopt);
     EXPECT_EQ(probe("/GameControl")->setdeger, 700);
     EXPECT_FLOAT_EQ(probe("/GameControl")->olusturmasuresi, 3.0f);
     EXPECT_EQ(fx.scene().findPath("/Arena/Right")->transform().position().x, 9.0f);
@@ -203,7 +203,7 @@ TEST_F(ContentTest, BadFilesAreRefusedWithFilePositionAndField) {
         const bool templateCase = std::string(c.file).rfind("Prefabs/", 0) == 0;
         if (templateCase) d.write("Scenes/a.json", R"({"objects": [{"name": "user", "components": {"Probe": {"asteroid": "@Loop"}}}]})");
         std::optional<std::string> err = engine::installContent(local.rt(), d.root);
-        if (!err) err = local.rt().scenes().loadNow("a");
+        if (!err) err = local.app.loadScene("a");
         ASSERT_TRUE(err.has_value()) << c.what;
         EXPECT_NE(err->find(c.expect), std::string::npos) << c.what << ": " << *err;
         EXPECT_NE(err->find(".json"), std::string::npos) << c.what << ": " << *err;
@@ -273,7 +273,7 @@ TEST(ContentLoaderTest, HostileFilesBesideTheShippedOnesAreRefusedInOneLineNamin
         testing_support::SceneFixture fx;
         ShippedAssetsDir d;
         ASSERT_EQ(engine::installContent(fx.rt(), d.root), std::nullopt);
-        ASSERT_EQ(fx.rt().scenes().loadNow("1"), std::nullopt);
+        ASSERT_EQ(fx.app.loadScene("1"), std::nullopt);
     }
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,14 +282,14 @@ TEST(ContentLoaderTest, HostileFilesBesideTheShippedOnesAreRefusedInOneLineNamin
         c.plant(d);
         std::optional<std::string> err = engine::installContent(fx.rt(), d.root);
         const bool atInstall = err.has_value();
-        if (!err) err = fx.rt().scenes().loadNow("hostile");
+        if (!err) err = fx.app.loadScene("hostile");
         ASSERT_TRUE(err.has_value());
         EXPECT_EQ(err->find('\n'), std::string::npos) << *err;
         EXPECT_NE(err->find(c.names), std::string::npos) << *err;
         EXPECT_NE(err->find(c.expect), std::string::npos) << *err;
         // The shipped scenes are untouched by a refused hostile one.
         if (!atInstall) {
-            EXPECT_EQ(fx.rt().scenes().loadNow("1"), std::nullopt);
+            EXPECT_EQ(fx.app.loadScene("1"), std::nullopt);
         }
         const std::string shown = err->size() > 160 ? err->substr(0, 160) + "..." : *err;
         std::printf("[loader] %s: refused %s: %s\n", c.what, atInstall ? "at install" : "at load", shown.c_str());
@@ -368,7 +368,7 @@ TEST_F(ContentTest, UnknownSceneNamesNeverBecomePaths) {
     dir.write("Scenes/Menu.json", R"({"objects": [{"name": "m"}]})");
     dir.write("Scenes/build.json", R"({"scenes": ["Menu"]})");
     ASSERT_EQ(install(), std::nullopt);
-    ASSERT_EQ(fx.rt().scenes().loadNow("Menu"), std::nullopt);
+    ASSERT_EQ(fx.app.loadScene("Menu"), std::nullopt);
     for (const std::string& name : std::vector<std::string>{"../Scenes/Menu", "/etc/passwd", "Menu.json", std::string("Me\0nu", 5), "Scenes/Menu"}) {
         fx.rt().scenes().load(name);
         fx.step();

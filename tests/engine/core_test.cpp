@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,8 +9,11 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Trigger.h"
+#include "engine/render/Camera.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::Behaviour;
@@ -433,6 +438,137 @@ TEST(CopyTest, ListFieldsAreCopiedWithTheirElementsAndRemapped) {
     ASSERT_EQ(h->points.size(), 2u);
     EXPECT_EQ(h->points[0].get(), c->child("a"));
     EXPECT_EQ(h->points[1].get(), c);
+}
+
+// Asks for the scene "next" from one of the four places a frame runs game code, once.
+class Leaver : public Behaviour {
+public:
+    ENGINE_COMPONENT(Leaver)
+    enum class From { Step, Sequence, Trigger, Pointer } from = From::Step;
+    bool asked = false;
+
+    void onCreate() override {
+        if (from == From::Sequence) start(leaveSoon());
+    }
+    void onUpdate() override {
+        if (from == From::Step) leave("step");
+    }
+    void onTriggerEnter(engine::Trigger&) override {
+        if (from == From::Trigger) leave("trigger");
+    }
+    void onPointerDown() override {
+        if (from == From::Pointer) leave("pointer");
+    }
+    bool takesPointerInput() const override { return true; }
+
+private:
+    void leave(const char* where) {
+        if (asked) return;
+        asked = true;
+        journal.push_back(std::string("ask from ") + where);
+        runtime().scenes().load("next");
+        // Whatever the frame does after the request still finds this scene whole.
+        journal.push_back("still in " + scene().name());
+    }
+    Sequence leaveSoon() {
+        co_await wait(0.01f);
+        leave("sequence");
+        co_await wait(0.01f);
+        journal.push_back("sequence resumed after the load");
+    }
+};
+REGISTER_BEHAVIOUR(Leaver);
+
+// Made after the leaver: its step and its sequence show that the old scene finishes its frame.
+class FrameWitness : public Behaviour {
+public:
+    ENGINE_COMPONENT(FrameWitness)
+    void onCreate() override { start(each()); }
+    void onUpdate() override {
+        if (scene().runtime().scenes().loadPending()) journal.push_back("witness step after the ask");
+    }
+    Sequence each() {
+        for (;;) {
+            co_await wait(0.0f);
+            if (scene().runtime().scenes().loadPending()) journal.push_back("witness sequence after the ask");
+        }
+    }
+};
+REGISTER_BEHAVIOUR(FrameWitness);
+
+TEST(SceneLoadTest, ALoadAskedFromAnyHandlerWaitsForTheEndOfTheFrameAndTheNextSceneStartsClean) {
+    struct Case {
+        Leaver::From from;
+        std::vector<std::string> frame;  // the journal of the frame that asks
+    };
+    const std::vector<std::string> stepOrPointer{"ask", "still in old", "witness step after the ask",
+                                                 "witness sequence after the ask", "n.create"};
+    const Case cases[] = {
+        {Leaver::From::Step, stepOrPointer},
+        {Leaver::From::Sequence, {"ask", "still in old", "witness sequence after the ask", "n.create"}},
+        {Leaver::From::Trigger, stepOrPointer},
+        {Leaver::From::Pointer, stepOrPointer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.from));
+        journal.clear();
+        SceneFixture fx;
+        fx.add("next", [](Scene& s) { s.create("n").addComponent<Recorder>().id = "n"; });
+        fx.load("old", [&](Scene& s) {
+            GameObject& cam = s.create("camera");
+            cam.addComponent<engine::Camera>();
+            cam.transform().setPosition({0, 20, 0});
+            cam.transform().setEulerAngles({90, 0, 0});
+            GameObject& leaver = s.create("leaver");
+            leaver.addComponent<engine::Body>();
+            leaver.addComponent<engine::Trigger>().radius = 1.0f;
+            leaver.addComponent<Leaver>().from = c.from;
+            s.create("other").addComponent<engine::Trigger>().radius = 1.0f;  // overlaps at once
+            s.create("witness").addComponent<FrameWitness>();
+        });
+        EXPECT_EQ(fx.app.loadScene("old"), std::nullopt) << "between frames the application loads at once";
+        if (c.from == Leaver::From::Pointer) {
+            const glm::vec3 p = engine::Camera::main(fx.scene())->worldToScreen({0, 0, 0});
+            fx.rt().input().touchEvent(0, engine::TouchPhase::Began, {p.x, p.y});
+        }
+        std::vector<std::string> seen;
+        for (int i = 0; i < 5 && fx.rt().scenes().currentName() == "old"; ++i) {
+            journal.clear();
+            fx.step();
+            seen = journal;
+        }
+        ASSERT_EQ(fx.rt().scenes().currentName(), "next");
+        for (std::string& line : seen)
+            if (line.rfind("ask from ", 0) == 0) line = "ask";
+        EXPECT_EQ(seen, c.frame);
+        journal.clear();
+        fx.step(3);
+        EXPECT_EQ(journal, (std::vector<std::string>{"n.update", "n.update", "n.update"})) << "nothing of the old scene goes on";
+    }
+}
+
+// Runs a test's code in its per-frame step.
+class StepHook : public Behaviour {
+public:
+    ENGINE_COMPONENT(StepHook)
+    std::function<void()> each;
+    void onUpdate() override {
+        if (each) each();
+    }
+};
+
+// A scene load at once from inside a frame is refused, so no handler can free the scene it runs in.
+TEST(SceneLoadTest, TheApplicationRefusesToLoadAtOnceInsideAFrame) {
+    SceneFixture fx;
+    fx.add("next", [](Scene& s) { s.create("n"); });
+    std::optional<std::string> refusal;
+    fx.load("old", [&](Scene& s) {
+        s.create("x").addComponent<StepHook>().each = [&] { refusal = fx.app.loadScene("next"); };
+    });
+    fx.step();
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find("inside a frame"), std::string::npos) << *refusal;
+    EXPECT_EQ(fx.rt().scenes().currentName(), "old");
 }
 
 }  // namespace

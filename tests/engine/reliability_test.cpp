@@ -558,7 +558,7 @@ TEST(SceneNameTest, NamesFromTheStoreLoadNothingAndTheSceneGoesOn) {
     o.log = (dir / "log.txt").string();
     ASSERT_EQ(app.configure(o), std::nullopt);
     engine::Runtime& rt = app.runtime();
-    ASSERT_EQ(rt.scenes().loadNow("demo"), std::nullopt);
+    ASSERT_EQ(app.loadScene("demo"), std::nullopt);
     const long long loads = rt.scenes().loadCount();
 
     // A separate library answers for the loader under the catalog.
@@ -578,7 +578,7 @@ TEST(SceneNameTest, NamesFromTheStoreLoadNothingAndTheSceneGoesOn) {
             EXPECT_EQ(rt.scenes().loadCount(), loads);
         }
         EXPECT_FALSE(rt.scenes().catalog().contains(name));
-        const auto err = rt.scenes().loadNow(name);
+        const auto err = app.loadScene(name);
         ASSERT_TRUE(err);
         EXPECT_NE(err->find("no scene named"), std::string::npos) << *err;
         EXPECT_FALSE(library.hasScene(name));

@@ -86,7 +86,7 @@ glm::vec3 dragPoint(engine::Scene& s, const PlayerControl& pc, const engine::Tou
 TEST_F(AutopilotTest, WinsLevelOneByDraggingThenTheHangarStartsTheNextLevelWithTheChosenFighter) {
     ASSERT_EQ(engine::installContent(fx.rt(), engine::defaultAssetsFolder()), std::nullopt);
     fx.rt().store().setInt("hangioyuncu", 3);
-    ASSERT_EQ(fx.rt().scenes().loadNow("1"), std::nullopt);
+    ASSERT_EQ(fx.app.loadScene("1"), std::nullopt);
     Autopilot::attach(fx.app);
 
     int movedFrames = 0;
@@ -144,7 +144,7 @@ TEST_F(ShortLevelTest, CampaignOfOneLevelPrintsItsRow) {
 
 TEST_F(AutopilotTest, FocusLossPausesALevelUntilResumeIsPressed) {
     ASSERT_EQ(engine::installContent(fx.rt(), engine::defaultAssetsFolder()), std::nullopt);
-    ASSERT_EQ(fx.rt().scenes().loadNow("1"), std::nullopt);
+    ASSERT_EQ(fx.app.loadScene("1"), std::nullopt);
     Autopilot::attach(fx.app);
     fx.run(5.0f, kDt);
     ASSERT_EQ(fx.rt().time.timeScale, 1.0f);

@@ -30,7 +30,7 @@ TEST(ShippedContentTest, EverySceneOfTheCatalogLoadsAndStepsAFrame) {
     int loaded = 0;
     for (const std::string& name : catalog.names()) {
         SCOPED_TRACE(name);
-        auto err = fx.rt().scenes().loadNow(name);
+        auto err = fx.app.loadScene(name);
         ASSERT_EQ(err, std::nullopt) << *err;
         fx.step();
         ++loaded;
@@ -114,7 +114,7 @@ TEST(ShippedContentTest, EveryBehaviourAndButtonOperationIsInPlayOrListedWithARe
     InPlay inPlay;
     for (const std::string& name : fx.rt().scenes().catalog().buildOrder()) {
         SCOPED_TRACE(name);
-        auto err = fx.rt().scenes().loadNow(name);
+        auto err = fx.app.loadScene(name);
         ASSERT_EQ(err, std::nullopt) << *err;
         inPlay.collect(fx.scene());
     }

@@ -1022,7 +1022,7 @@ LevelRun play(SceneFixture& fx, double seconds) {
 TEST_F(LevelPlayTest, LevelFromItsFilesRunsToVictory) {
     LevelFiles files(0.5f);
     ASSERT_EQ(engine::installContent(fx.rt(), files.root), std::nullopt);
-    ASSERT_EQ(fx.rt().scenes().loadNow("12"), std::nullopt);
+    ASSERT_EQ(fx.app.loadScene("12"), std::nullopt);
     Scene& s = fx.scene();
     auto* gc = s.findWithTag("GameControl")->getComponent<GameControl>();
     ASSERT_NE(gc, nullptr);
@@ -1059,7 +1059,7 @@ TEST_F(LevelPlayTest, LevelFromItsFilesRunsToVictory) {
 TEST_F(LevelPlayTest, LevelFromItsFilesRunsToDefeatWhenThePlanetFalls) {
     LevelFiles files(1000.0f);
     ASSERT_EQ(engine::installContent(fx.rt(), files.root), std::nullopt);
-    ASSERT_EQ(fx.rt().scenes().loadNow("12"), std::nullopt);
+    ASSERT_EQ(fx.app.loadScene("12"), std::nullopt);
     Scene& s = fx.scene();
     auto* gc = s.findWithTag("GameControl")->getComponent<GameControl>();
     const LevelRun run = play(fx, 30.0);
@@ -1082,7 +1082,7 @@ TEST_F(LevelPlayTest, LevelFromItsFilesRunsToDefeatWhenThePlanetFalls) {
 TEST_F(LevelPlayTest, BossModeFromItsFilesHearsTheKillsAndTheVictory) {
     LevelFiles files(0.5f);
     ASSERT_EQ(engine::installContent(fx.rt(), files.root), std::nullopt);
-    ASSERT_EQ(fx.rt().scenes().loadNow("9999"), std::nullopt);
+    ASSERT_EQ(fx.app.loadScene("9999"), std::nullopt);
     Scene& s = fx.scene();
     LevelControl* control = LevelControl::findController(s);
     ASSERT_NE(dynamic_cast<bossmodegamecontrol*>(control), nullptr);
@@ -1113,7 +1113,7 @@ struct ShippedGame {
     Scene& scene() { return fx.scene(); }
     const std::string& current() { return rt().scenes().currentName(); }
     void open(const std::string& name) {
-        ASSERT_EQ(rt().scenes().loadNow(name), std::nullopt);
+        ASSERT_EQ(fx.app.loadScene(name), std::nullopt);
         fx.step();
     }
     void frames(float seconds) { fx.step(static_cast<int>(seconds * 50.0f + 0.5f)); }

@@ -48,7 +48,7 @@ protected:
     void SetUp() override { ASSERT_EQ(engine::installContent(fx.rt(), engine::defaultAssetsFolder()), std::nullopt); }
 
     void load(const std::string& name) {
-        auto err = fx.rt().scenes().loadNow(name);
+        auto err = fx.app.loadScene(name);
         ASSERT_EQ(err, std::nullopt) << name;
     }
     GameControl& control() {

@@ -45,7 +45,7 @@ struct Game {
     const std::string& opening() { return rt().scenes().catalog().buildOrder().front(); }
 
     void open(const std::string& name) {
-        auto err = rt().scenes().loadNow(name);
+        auto err = fx.app.loadScene(name);
         ASSERT_EQ(err, std::nullopt) << *err;
         fx.step();
     }

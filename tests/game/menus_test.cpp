@@ -105,7 +105,7 @@ struct MenusTest : ::testing::Test {
     }
     void addEmpty(const std::string& name) { fx.add(name, [](Scene&) {}); }
     void open(const std::string& name) {
-        auto err = fx.rt().scenes().loadNow(name);
+        auto err = fx.app.loadScene(name);
         ASSERT_EQ(err, std::nullopt) << *err;
     }
     void openShop(const std::string& prefab) {
@@ -959,7 +959,7 @@ TEST(MenuVolume, StartsAtHalfKeepsEveryChangeAcrossARestartAndKeepsASilence) {
         SceneFixture f;
         f.rt().setStore(engine::ProgressStore::open(file));
         addContent(f, "settings", kSettingsScene);
-        ASSERT_EQ(f.rt().scenes().loadNow("settings"), std::nullopt);
+        ASSERT_EQ(f.app.loadScene("settings"), std::nullopt);
         play(f);
     };
     auto slider = [](SceneFixture& f) -> engine::Slider& {

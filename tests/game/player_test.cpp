@@ -1260,7 +1260,7 @@ struct ShippedLevel {
         if (auto err = engine::installContent(fx.rt(), engine::defaultAssetsFolder())) throw std::runtime_error(*err);
         fx.rt().store().setInt("hangioyuncu", fighter);
         fx.rt().store().setInt("inscore", 0);
-        if (auto err = fx.rt().scenes().loadNow(level)) throw std::runtime_error(*err);
+        if (auto err = fx.app.loadScene(level)) throw std::runtime_error(*err);
     }
     const std::string& current() { return fx.rt().scenes().currentName(); }
     GameObject* fighter() { return fx.scene().findWithTag("Player"); }
@@ -1456,7 +1456,7 @@ TEST(PlayerShippedTest, TheWarpFliesAShipUnderAFollowingCameraThatThePlayerSteer
     SceneFixture fx;
     ASSERT_EQ(engine::installContent(fx.rt(), engine::defaultAssetsFolder()), std::nullopt);
     fx.rt().store().setString("sahneismihafiza", "2");
-    ASSERT_EQ(fx.rt().scenes().loadNow("gecis"), std::nullopt);
+    ASSERT_EQ(fx.app.loadScene("gecis"), std::nullopt);
     fx.step();
     Ref<GameObject> ship = fx.scene().find("Ship");
     ASSERT_TRUE(ship);

@@ -16,7 +16,7 @@ public:
     // Registers a scene named `name` made by `build` and loads it at once.
     engine::Scene& load(const std::string& name, Build build) {
         add(name, std::move(build));
-        auto err = rt().scenes().loadNow(name);
+        auto err = app.loadScene(name);
         if (err) throw std::runtime_error(*err);
         return rt().scene();
     }
