@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/audio/ClipRef.h"
+#include "engine/core/ClipRef.h"
 #include "engine/core/Component.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio/ClipRef.h"
+#include "engine/core/ClipRef.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/audio/ClipRef.h"
+#include "engine/core/ClipRef.h"
 #include "engine/core/Behaviour.h"
 
 namespace engine {

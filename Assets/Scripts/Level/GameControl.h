@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "Assets/Scripts/Level/LevelControl.h"
-#include "engine/audio/ClipRef.h"
+#include "engine/core/ClipRef.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
