@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Assets/Autopilot/Autopilot.h"
 #include "Assets/Scripts/Level/GameControl.h"
 #include "Assets/Scripts/Level/LevelControl.h"
 #include "Assets/Scripts/Level/bosskod.h"
@@ -18,6 +20,7 @@
 #include "Assets/Scripts/Level/bossmodegamecontrol.h"
 #include "Assets/Scripts/Level/dunyakod.h"
 #include "Assets/Scripts/Menus/locksystem1.h"
+#include "Assets/Scripts/Shared/Saturating.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
@@ -1286,6 +1289,56 @@ TEST(ShippedLevel, VictoryMovesTheLevelSelectCounterUpOnlyAndTheMenuOpensFromBot
             if (o->getComponent<locksystem1>()) open[std::stoi(o->name())] = o->getComponent<engine::Button>()->interactable;
         ASSERT_EQ(open.size(), 60u);
         for (const auto& [n, usable] : open) EXPECT_EQ(usable, n <= 13) << "level " << n;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaturatingTest, SumsStayWithinTheRangeOfInt) {
+    const struct {
+        int a;
+        long long b;
+        int sum;
+    } cases[] = {{1, 2, 3},           {INT_MAX, 1, INT_MAX},        {INT_MAX, 20, INT_MAX}, {INT_MIN, -1, INT_MIN},
+                 {INT_MIN, 1, INT_MIN + 1}, {0, LLONG_MAX, INT_MAX}, {0, LLONG_MIN, INT_MIN}, {INT_MAX, LLONG_MIN, INT_MIN}};
+    for (const auto& c : cases) EXPECT_EQ(saturating::add(c.a, c.b), c.sum) << c.a << " + " << c.b;
+}
+
+// Every stored key at the end of its range, every mode played a few seconds by the autopilot:
+// nothing wraps (the sanitized build reports any signed overflow and stops).
+TEST(ExtremeStoreTest, EveryModePlaysWithEachStoredNumberAtTheEndOfItsRange) {
+    const char* keys[] = {"unlock",       "inscore",     "2",           "30",          "61",         "seviyeac",
+                          "endlessac",    "bossac",      "bosslevel",   "secretweaponshangar", "hangioyuncu",
+                          "hangiupgrade", "sahnehafiza", "upgradeacma", "hangaracma",  "secretacma", "mesaj3",
+                          "bonussayisi",  "falsemi",     "baslangıc"};
+    const char* modes[] = {"intro", "Menu", "Credits", "1pre", "1", "37", "60", "9999", "Endless", "demo", "gecis"};
+    for (const int extreme : {INT_MAX, INT_MIN}) {
+        // The fighter and upgrade choices at the end of their range place no fighter at all, which
+        // would hide the fighter's own counters; so each extreme is played both ways.
+        for (const bool validChoices : {true, false}) {
+            for (const char* mode : modes) {
+                SCOPED_TRACE(std::string(mode) + (extreme > 0 ? " at INT_MAX" : " at INT_MIN") +
+                             (validChoices ? "" : ", choices too"));
+                SceneFixture fx;
+                ASSERT_EQ(engine::installContent(fx.rt(), engine::defaultAssetsFolder()), std::nullopt);
+                engine::ProgressStore& store = fx.rt().store();
+                for (const char* key : keys) store.setInt(key, extreme);
+                store.setFloat("sesseviye", extreme > 0 ? 1e30f : -1e30f);
+                if (validChoices) {
+                    store.setInt("hangioyuncu", 3);
+                    store.setInt("hangiupgrade", 7);
+                }
+                Autopilot::attach(fx.app);
+                ASSERT_EQ(fx.app.loadScene(mode), std::nullopt);
+                fx.run(6.0f);
+                if (extreme > 0) {
+                    EXPECT_GE(store.getInt("unlock"), 0) << "the balance wrapped";
+                    EXPECT_GE(store.getInt("inscore"), 0) << "the score wrapped";
+                }
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "Assets/Scripts/Shared/Saturating.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -114,7 +115,7 @@ void EnemyHull::pay() {
     case Reward::Score: control->ScoreUp(10); break;
     case Reward::Victory: control->zafer(); break;
     // Straight into the field: the score label and the store catch up at the next kill.
-    case Reward::Bonus: control->score += 20; break;
+    case Reward::Bonus: control->score = saturating::add(control->score, 20); break;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Assets/Scripts/Level/DemoTarget.h"
 
+#include "Assets/Scripts/Shared/Saturating.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -20,8 +21,8 @@ void DemoTarget::onTriggerEnter(engine::Trigger& other) {
     spawn(blast, transform().position());
     if (auto* sound = gameObject().getComponent<engine::AudioSource>()) sound->play();
     auto& store = runtime().store();
-    store.setInt("inscore", store.getInt("inscore") + 1);
-    store.setInt("unlock", store.getInt("unlock") + 1);
+    store.setInt("inscore", saturating::add(store.getInt("inscore"), 1));
+    store.setInt("unlock", saturating::add(store.getInt("unlock"), 1));
     glm::vec3 p = transform().position();
     transform().setPosition({p.x, p.y, top});
 }

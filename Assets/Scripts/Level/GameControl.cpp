@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "Assets/Scripts/Shared/Saturating.h"
 #include "Assets/Scripts/Shared/Balance.h"
 #include "Assets/Scripts/Level/LevelTools.h"
 #include "Assets/Scripts/Level/bosskod.h"
@@ -186,7 +187,7 @@ void GameControl::ScoreUp(int v) {
     moveStageWindow();
     if (score >= setdeger) {
         for (int i = 1; i <= kStageCount; ++i) LevelTools::show(stage(i), false);
-        bossalertsayac = LevelTools::addCapped(bossalertsayac, 1);
+        bossalertsayac = saturating::add(bossalertsayac, 1);
         start(bosalert());
     }
 }
@@ -301,9 +302,9 @@ engine::Sequence GameControl::spawn() {
         }
 
         LevelTools::say(wavetext, "");
-        wave = LevelTools::addCapped(wave, 1);
+        wave = saturating::add(wave, 1);
         co_await wait(1.0f);
-        asteroidset = LevelTools::addCapped(asteroidset, 7);
+        asteroidset = saturating::add(asteroidset, 7);
     }
 }
 

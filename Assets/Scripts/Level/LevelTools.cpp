@@ -1,5 +1,7 @@
 #include "Assets/Scripts/Level/LevelTools.h"
 
+#include "Assets/Scripts/Shared/Saturating.h"
+
 #include <charconv>
 #include <climits>
 
@@ -18,11 +20,11 @@ std::string LevelTools::scoreText(int score) { return "Score: " + std::to_string
 std::string LevelTools::coinText(long long coins) { return "Coin Gained: " + std::to_string(coins); }
 
 void LevelTools::payScore(engine::Runtime& rt, int& score, int& unlockscore, const engine::Ref<engine::Label>& yazi, int v) {
-    score = addCapped(score, v);
+    score = saturating::add(score, v);
     rt.store().setInt("inscore", score);
     say(yazi, scoreText(score));
     rt.log.write(score);
-    unlockscore = addCapped(unlockscore, 1);
+    unlockscore = saturating::add(unlockscore, 1);
     rt.store().setInt("unlock", unlockscore);
     rt.log.write(unlockscore);
 }
@@ -37,13 +39,6 @@ void LevelTools::expireExplosions(engine::Scene& scene, float delay) {
 
 glm::vec3 LevelTools::dropPosition(engine::Random& random, glm::vec3 randomPos) {
     return {random.range(-randomPos.x, randomPos.x), 0.0f, randomPos.z};
-}
-
-int LevelTools::addCapped(int a, long long b) {
-    const long long sum = static_cast<long long>(a) + b;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
 }
 
 std::optional<int> LevelTools::levelNumber(std::string_view sceneName) {

@@ -48,9 +48,6 @@ public:
     // (U(-x, x), 0, z) with x and z of the authored drop area.
     static glm::vec3 dropPosition(engine::Random& random, glm::vec3 randomPos);
 
-    // Scores and balances come from the store, which anyone may have edited: stay in range.
-    static int addCapped(int a, long long b);
-
     // A campaign scene's level number: its name read as a decimal integer (digits only).
     static std::optional<int> levelNumber(std::string_view sceneName);
     // Whether the scene is one of the levels "1" to "last", written exactly so.

@@ -1,5 +1,6 @@
 #include "Assets/Scripts/Level/bossmodegamecontrol.h"
 
+#include "Assets/Scripts/Shared/Saturating.h"
 #include "Assets/Scripts/Level/LevelTools.h"
 #include "Assets/Scripts/Level/bosskod.h"
 #include "engine/core/Registry.h"
@@ -98,7 +99,7 @@ engine::Sequence bossmodegamecontrol::spawn() {
             bonusset = 10.0f;
         }
         co_await wait(5.0f);
-        asteroidset = LevelTools::addCapped(asteroidset, 10);
+        asteroidset = saturating::add(asteroidset, 10);
     }
 }
 

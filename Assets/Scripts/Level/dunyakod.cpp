@@ -1,5 +1,6 @@
 #include "Assets/Scripts/Level/dunyakod.h"
 
+#include "Assets/Scripts/Shared/Saturating.h"
 #include "Assets/Scripts/Level/LevelTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -24,7 +25,7 @@ void dunyakod::onCreate() { LevelTools::show(ikazisiklari, false); }
 void dunyakod::onTriggerEnter(engine::Trigger& other) {
     if (other.gameObject().tag() != "astro") return;
     const int c = can;
-    can = LevelTools::addCapped(c, -1);
+    can = saturating::add(c, -1);
     // The bar steps only from 3 down; a planet authored stronger says nothing until then.
     if (c == 3) {
         LevelTools::show(bar1, false);

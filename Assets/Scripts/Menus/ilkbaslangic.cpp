@@ -1,5 +1,6 @@
 #include "Assets/Scripts/Menus/ilkbaslangic.h"
 
+#include "Assets/Scripts/Shared/Saturating.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/ProgressStore.h"
@@ -9,7 +10,7 @@ REGISTER_BEHAVIOUR(ilkbaslangic);
 void ilkbaslangic::onCreate() {
     engine::ProgressStore& store = runtime().store();
     if (store.getInt(kMarker) > 1) runtime().scenes().load("Menu");
-    basdeg += 1;
+    basdeg = saturating::add(basdeg, 1);
     store.setInt(kMarker, basdeg);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "Assets/Scripts/Shared/Saturating.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
@@ -249,7 +250,7 @@ void PlayerControl::levelUp(engine::GameObject& pickup) {
     spawn(bonusefektobjesi, transform().position());
     runtime().log.write("bonus alındı");
     destroy(pickup);
-    ++bonussayaci;
+    bonussayaci = saturating::add(bonussayaci, 1);
     runtime().store().setInt("bonussayisi", bonussayaci);
     runtime().log.write(bonussayaci);
     if (bonussayaci >= 2 && bonussayaci <= 4) {
@@ -268,7 +269,7 @@ void PlayerControl::shield(engine::GameObject& pickup) {
 
 void PlayerControl::blackHole(engine::GameObject& hole) {
     if (controlscript) {
-        controlscript->score += runtime().random.range(750, 1000);
+        controlscript->score = saturating::add(controlscript->score, runtime().random.range(750, 1000));
         runtime().store().setInt("inscore", controlscript->score);
     }
     runtime().log.write("karadelik temas");

@@ -1,9 +1,6 @@
 #include "Assets/Scripts/Shared/Balance.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
+#include "Assets/Scripts/Shared/Saturating.h"
 #include "engine/store/ProgressStore.h"
 
 namespace balance {
@@ -11,8 +8,7 @@ namespace balance {
 int read(const engine::ProgressStore& store) { return store.getInt(kKey); }
 
 int change(engine::ProgressStore& store, int delta) {
-    const std::int64_t sum = static_cast<std::int64_t>(read(store)) + delta;
-    const int value = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const int value = saturating::add(read(store), delta);
     store.setInt(kKey, value);
     return value;
 }
