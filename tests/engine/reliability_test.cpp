@@ -321,16 +321,16 @@ TEST(HostileStoreTest, GameStartsKeepsProgressAndSaysSoOnce) {
         {"disk full from the start", [](const fs::path& p) { storeProgress(p, 500); return std::nullopt; },
          500, HostileStore::After::Untouched, "cannot save", 1},
         // The log's shared-memory index needs 32 KiB; a log of that size holds seven pages. The
-        // writer merges flushes that queue up, so a loaded machine may commit only once in the
-        // whole run: the log a killed run left already holds seven pages or more, so the first
-        // commit fills it.
+        // log a killed run left already holds seven pages or more, so that the first commit would
+        // fill it; the store folds it into the file as it opens, and the run's commits find room
+        // in the log again: nothing to say, nothing lost.
         {"disk that fills up while playing",
          [](const fs::path& p) {
              storeProgress(p, 500, 300);
              leaveLogOfKilledRun(p, 7);
              return std::nullopt;
          },
-         500, HostileStore::After::Holds, "could not save", 32 * 1024},
+         500, HostileStore::After::Holds, "", 32 * 1024},
         {"text entry where an integer is expected",
          [](const fs::path& p) {
              auto s = engine::ProgressStore::open(p);
@@ -489,7 +489,8 @@ TEST(HostileStoreTest, DiskFullWhileTheWriterIsBusyLosesNoFlush) {
                 s->setString("note", std::string(3000, static_cast<char>('a' + frame % 26)));
                 s->setInt("unlock", frame);
                 s->flush();
-                if (frame == kFullAt) fillTheDisk(static_cast<rlim_t>(fs::file_size(withSuffix(store, "-wal"))));
+                // No room at all: room inside the files already there is taken up by the writer.
+                if (frame == kFullAt) fillTheDisk(1);
                 if (frame == kRoomAt) {
                     savedWhileFull = s->waitIdle();
                     roomOnTheDiskAgain();

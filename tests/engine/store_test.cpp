@@ -109,7 +109,9 @@ TEST_F(ProgressStoreTest, ValuesSurviveAReopen) {
     };
     struct Case {
         const char* name;
-        bool keepFirstOpen;  // read by a second store while the first one still runs
+        // Read from a copy of the file and its log taken while the first store still runs, as a
+        // power cut would leave them: only one store at a time may have the file itself.
+        bool keepFirstOpen;
     };
     for (const Case& c : {Case{"after flush", true}, Case{"after the destructor alone", false}}) {
         SCOPED_TRACE(c.name);
@@ -118,10 +120,17 @@ TEST_F(ProgressStoreTest, ValuesSurviveAReopen) {
         auto first = reopen();
         ASSERT_TRUE(first->persistent());
         for (const auto& [key, value] : entries) put(*first, key, value);
-        if (c.keepFirstOpen) ASSERT_TRUE(save(*first));
-        else first.reset();
+        fs::path read = path_;
+        if (c.keepFirstOpen) {
+            ASSERT_TRUE(save(*first));
+            read = dir_ / "image.db";
+            fs::copy_file(path_, read);
+            fs::copy_file(withSuffix(path_, "-wal"), withSuffix(read, "-wal"));
+        } else {
+            first.reset();
+        }
 
-        auto second = reopen();
+        auto second = ProgressStore::open(read);
         for (const auto& [key, value] : entries) expectHolds(*second, key, value);
     }
 }
