@@ -75,7 +75,8 @@ std::unique_ptr<ProgressStore> ProgressStore::inMemory() {
 
 ProgressStore::~ProgressStore() {
     flush();
-    if (!waitIdle()) say("closing with changes that could not be saved to " + quoted(path_));
+    // A refused store was never meant to save; its refusal has been said.
+    if (!waitIdle() && refusal_.empty()) say("closing with changes that could not be saved to " + quoted(path_));
     checkpoint();
 }
 
