@@ -414,7 +414,8 @@ bool StoreDatabase::write(const StoreBatch& batch, std::string& reason, bool& di
     if (rc == SQLITE_OK) rc = run(c.commit.get());
     if (rc == SQLITE_OK) return true;
     reason = sqlite3_errmsg(db);
-    diskFull = (rc & 0xff) == SQLITE_FULL;
+    // A file-size limit or a quota may show as a write that failed rather than a full disk.
+    diskFull = (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
     if (!sqlite3_get_autocommit(db)) run(c.rollback.get());
     return false;
 }
