@@ -124,6 +124,7 @@ std::optional<std::string> Application::configure(const RunOptions& o) {
         // A window run is a player's run: progress goes to their data directory.
         if (auto path = defaultStorePath(); !path.empty()) rt.setStore(ProgressStore::open(path));
     }
+    if (!rt.store().refusal().empty()) return rt.store().refusal();
     const std::filesystem::path assets = o.assets.empty() ? defaultAssetsFolder() : std::filesystem::path(o.assets);
     if (auto err = installContent(rt, assets)) return err;
     if (!o.input.empty()) {

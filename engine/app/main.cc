@@ -5,6 +5,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/GameHooks.h"
+#include "engine/app/PlayerNotice.h"
 #include "engine/app/Screenshot.h"
 #include "engine/app/SdlWindow.h"
 #include "engine/app/StopSignal.h"
@@ -39,6 +40,8 @@ int runWindow(engine::Application& app, const engine::RunOptions& o) {
     engine::Runtime& rt = app.runtime();
     if (auto err = app.configure(o)) {
         std::fprintf(stderr, "%s\n", err->c_str());
+        // A player who started the game from a menu sees no terminal.
+        engine::showPlayerNotice(*err, true);
         return 2;
     }
     const auto& order = rt.scenes().catalog().buildOrder();

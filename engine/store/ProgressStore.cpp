@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/store/StoreDatabase.h"
+#include "engine/store/StoreLock.h"
 #include "engine/store/StoreText.h"
 
 namespace engine {
@@ -38,10 +39,19 @@ ProgressStore::ProgressStore(Token, std::filesystem::path path, bool wantsFile)
 std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& path) {
     using Outcome = StoreDatabase::Attempt::Outcome;
     auto store = std::make_unique<ProgressStore>(Token{}, path, true);
+    // Before anything else: even moving a damaged file aside is the other copy's business.
+    StoreLock::Attempt lock = StoreLock::take(path);
+    if (lock.outcome == StoreLock::Attempt::Outcome::InUse) {
+        store->refusal_ = "progress store: " + quoted(path) + " is in use by " + lock.why +
+                          "; this copy does not start on it, so that neither overwrites the other's progress";
+        return store;
+    }
+    std::error_code ec;
+    // A file this very attempt made (and then could not finish on a full disk) holds nothing.
+    const bool held = fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0;
     StoreDatabase::Attempt a = StoreDatabase::attach(path);
     if (a.outcome != Outcome::Ready) StoreDatabase::lookReadOnly(path, a);
-    std::error_code ec;
-    if (a.outcome != Outcome::Ready && a.rows.empty() && fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0) {
+    if (a.outcome != Outcome::Ready && a.rows.empty() && held && fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0) {
         // Progress that could not even be read must not be overwritten by a run that started
         // from nothing: this run plays from memory and never writes to the file.
         store->keepOff_ = true;
@@ -54,7 +64,7 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& 
     if (failing) {
         say("cannot save to " + quoted(path) + " (" + a.reason + "); playing on from memory and trying again at each save");
     }
-    store->writer_ = std::make_unique<StoreWriter>(path, std::move(a.database), store->entries_, failing);
+    store->writer_ = std::make_unique<StoreWriter>(path, std::move(a.database), store->entries_, failing, std::move(lock.lock));
     store->writer_->take(store->report_);
     return store;
 }
@@ -65,7 +75,8 @@ std::unique_ptr<ProgressStore> ProgressStore::inMemory() {
 
 ProgressStore::~ProgressStore() {
     flush();
-    if (!waitIdle()) say("closing with changes that could not be saved to " + quoted(path_));
+    // A refused store was never meant to save; its refusal has been said.
+    if (!waitIdle() && refusal_.empty()) say("closing with changes that could not be saved to " + quoted(path_));
     checkpoint();
 }
 
@@ -111,7 +122,7 @@ void ProgressStore::mergeRows() {
 bool ProgressStore::flush() {
     if (!wantsFile_) return true;
     const bool changed = wiped_ || !dirty_.empty();
-    if (!writer_) return !changed;  // keepOff_: nothing is ever written
+    if (!writer_) return !changed;  // kept off the file or refused: nothing is ever written
     if (writer_->tryTake(report_)) mergeRows();
     if (changed) {
         StoreBatch batch;

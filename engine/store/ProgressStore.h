@@ -30,6 +30,8 @@ public:
     // never overwritten) with one clear line on stderr naming the file and the reason, and a fresh
     // store is started at PATH. If even that fails (read-only directory, path is a directory...),
     // the store plays on from memory only, says so once on stderr, and keeps trying at each flush.
+    // While another copy of the game holds the file, the store neither reads nor writes it and
+    // refusal() says why; the game then does not start.
     static std::unique_ptr<ProgressStore> open(const std::filesystem::path& path);
     // A store that lives in memory only (tests, or when no path is wanted); its flush always
     // succeeds and writes nothing.
@@ -73,6 +75,8 @@ public:
     // False while playing from memory only.
     bool persistent() const { return report_.connected; }
     const std::filesystem::path& path() const { return path_; }
+    // One line for the player when another copy of the game holds the file; empty otherwise.
+    const std::string& refusal() const { return refusal_; }
 
     using Value = StoreValue;
     // Every entry as it reads now, for dumps and tools.
@@ -86,6 +90,7 @@ private:
     std::filesystem::path path_;
     bool wantsFile_ = false;
     bool keepOff_ = false;  // the file holds progress this run could not read: never write it
+    std::string refusal_;
     StoreEntries entries_;
     std::set<std::string> dirty_;  // keys written since the last flush
     bool wiped_ = false;           // a wipe waits for the next flush

@@ -1,11 +1,14 @@
 #include "engine/store/StoreDatabase.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -157,6 +160,42 @@ int readRows(sqlite3* db, const fs::path& path, std::vector<std::pair<std::strin
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Free pages kept inside the file: a checkpoint that needs more pages takes them instead of
+// growing the file, which a full disk refuses; the log keeps the room it took to make them.
+constexpr long kReservePages = 16;
+
+long number(sqlite3* db, const char* sql) {
+    std::string text;
+    return firstText(db, sql, text) == SQLITE_OK ? std::atol(text.c_str()) : -1;
+}
+
+// At the start of a run: folds the log into the file, so that every page the progress needs is
+// in the file before play fills the disk, then tops the reserve up where it has run low, taking
+// at most a quarter of the free space (it is there for the progress, not instead of it).
+// Failing costs nothing but the reserve.
+void settle(sqlite3* db, const fs::path& path) {
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) return;
+    const long have = number(db, "PRAGMA freelist_count"), page = number(db, "PRAGMA page_size");
+    if (have < 0 || page <= 0 || have >= kReservePages / 2) return;
+    struct statvfs disk {};
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (::statvfs(folder.c_str(), &disk) != 0) return;
+    // Each page costs one in the log and one in the file.
+    const long long spare = static_cast<long long>(disk.f_bavail) * static_cast<long long>(disk.f_frsize) / (4 * 2 * page);
+    const long long pages = std::min<long long>(kReservePages, have + spare);
+    if (pages <= have) return;
+    // Written in one transaction and freed in the next, so that the checkpoint writes the pages
+    // into the file (a page freed where it was made would not be written at all).
+    const std::string fill = "BEGIN IMMEDIATE; DROP TABLE IF EXISTS reserve; CREATE TABLE reserve(x);"
+                             "INSERT INTO reserve VALUES(zeroblob(" + std::to_string(pages * (page - 8)) + ")); COMMIT;";
+    if (sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    sqlite3_exec(db, "DROP TABLE reserve", nullptr, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 }  // namespace
 
 struct StoreDatabase::Connection {
@@ -223,15 +262,13 @@ StoreDatabase::Attempt StoreDatabase::tryAttach(const fs::path& path, Companions
     }
     if (rc != SQLITE_OK) return trouble(rc, sqlite3_errmsg(db));
 
-    std::string mode;
-    rc = firstText(db, "PRAGMA journal_mode = WAL", mode);
-    if (rc != SQLITE_OK) return trouble(rc, sqlite3_errmsg(db));
-    if (mode != "wal") return give(Outcome::Unavailable, "it cannot keep a write-ahead log beside it");
     // FULL: with WAL, NORMAL keeps every commit across a crash of the game but may lose the last
     // ones to a power cut. FULL adds one log sync per commit, which the writer thread pays, not
     // the frame.
     // Checkpoints only run from checkpoint(): the automatic one would hold up the commits
     // queued behind it.
+    // A new file gets its table before its log: written straight into the file, it needs no room
+    // for a log and a checkpoint besides, which a nearly full disk may not have.
     rc = sqlite3_exec(db,
                       "PRAGMA synchronous = FULL;"
                       "PRAGMA wal_autocheckpoint = 0;"
@@ -239,6 +276,11 @@ StoreDatabase::Attempt StoreDatabase::tryAttach(const fs::path& path, Companions
                       "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID;",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return trouble(rc, sqlite3_errmsg(db));
+    std::string mode;
+    rc = firstText(db, "PRAGMA journal_mode = WAL", mode);
+    if (rc != SQLITE_OK) return trouble(rc, sqlite3_errmsg(db));
+    if (mode != "wal") return give(Outcome::Unavailable, "it cannot keep a write-ahead log beside it");
+    settle(db, path);
 
     const std::pair<Statement*, const char*> statements[] = {
         {&c.begin, "BEGIN IMMEDIATE"},
@@ -256,19 +298,21 @@ StoreDatabase::Attempt StoreDatabase::tryAttach(const fs::path& path, Companions
     return a;
 }
 
+fs::path StoreDatabase::freeName(const fs::path& path, const std::string& tag) {
+    for (int n = 1;; ++n) {
+        const fs::path target = withSuffix(path, "." + tag + "-" + std::to_string(n));
+        bool taken = present(target);
+        for (const char* companion : kCompanions) taken = taken || present(withSuffix(target, companion));
+        if (!taken) return target;
+    }
+}
+
 StoreDatabase::Attempt StoreDatabase::attach(const fs::path& path) {
     Companions before{};
     Attempt a = tryAttach(path, before);
     if (a.outcome != Attempt::Outcome::Damaged) return a;
 
-    // Never overwrite an earlier broken copy: find an N free for the file and its companions.
-    fs::path target;
-    for (int n = 1;; ++n) {
-        target = withSuffix(path, ".broken-" + std::to_string(n));
-        bool taken = present(target);
-        for (const char* companion : kCompanions) taken = taken || present(withSuffix(target, companion));
-        if (!taken) break;
-    }
+    const fs::path target = freeName(path, "broken");
     std::vector<std::string> moved;
     std::error_code ec;
     if (present(path)) {
@@ -344,7 +388,7 @@ void StoreDatabase::lookReadOnly(const fs::path& path, Attempt& a) {
     read(uri + "?immutable=1", SQLITE_OPEN_URI, false);
 }
 
-bool StoreDatabase::write(const StoreBatch& batch, std::string& reason) {
+bool StoreDatabase::write(const StoreBatch& batch, std::string& reason, bool& diskFull) {
     Connection& c = *connection_;
     sqlite3* db = c.db.get();
     int rc = run(c.begin.get());
@@ -370,8 +414,20 @@ bool StoreDatabase::write(const StoreBatch& batch, std::string& reason) {
     if (rc == SQLITE_OK) rc = run(c.commit.get());
     if (rc == SQLITE_OK) return true;
     reason = sqlite3_errmsg(db);
+    // A file-size limit or a quota may show as a write that failed rather than a full disk.
+    diskFull = (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
     if (!sqlite3_get_autocommit(db)) run(c.rollback.get());
     return false;
+}
+
+bool StoreDatabase::reclaim() {
+    // RESTART, not TRUNCATE: the next commit overwrites the log's frames from the start, in space
+    // the file already has.
+    return sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK;
+}
+
+void StoreDatabase::abandon() {
+    sqlite3_db_config(connection_->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
 }
 
 bool StoreDatabase::checkpoint(std::string& reason) {

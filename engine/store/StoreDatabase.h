@@ -39,8 +39,17 @@ public:
     StoreDatabase(const StoreDatabase&) = delete;
     StoreDatabase& operator=(const StoreDatabase&) = delete;
 
-    // One transaction, committed with synchronous=FULL; on failure rolls back and gives SQLite's reason.
-    bool write(const StoreBatch& batch, std::string& reason);
+    // One transaction, committed with synchronous=FULL; on failure rolls back and gives SQLite's
+    // reason, and whether the disk was full.
+    bool write(const StoreBatch& batch, std::string& reason, bool& diskFull);
+    // After a write found the disk full: folds the whole log into the file (into its reserve of
+    // free pages where it must grow) and starts the log over, so that the next commit reuses the
+    // space the log already holds.
+    bool reclaim();
+    // Closing will leave the log where it is: it belongs to a file that is no longer at the path.
+    void abandon();
+    // PATH.TAG-N with the first N that is free for the file and its companions.
+    static std::filesystem::path freeName(const std::filesystem::path& path, const std::string& tag);
     // A passive checkpoint: moves the write-ahead log into the database file.
     bool checkpoint(std::string& reason);
 

@@ -13,8 +13,18 @@ namespace fs = std::filesystem;
 using store_text::quoted;
 using store_text::say;
 
-StoreWriter::StoreWriter(fs::path path, std::unique_ptr<StoreDatabase> database, StoreEntries known, bool failing)
-    : path_(std::move(path)), database_(std::move(database)), known_(std::move(known)), failing_(failing) {
+namespace {
+fs::path withSuffix(fs::path p, const char* suffix) {
+    p += suffix;
+    return p;
+}
+}  // namespace
+
+StoreWriter::StoreWriter(fs::path path, std::unique_ptr<StoreDatabase> database, StoreEntries known, bool failing,
+                         std::unique_ptr<StoreLock> lock)
+    : origin_(path), path_(std::move(path)), lock_(std::move(lock)), database_(std::move(database)), known_(std::move(known)),
+      failing_(failing) {
+    if (database_) noteFile();
     report_.version = 1;
     report_.failing = failing_;
     report_.connected = database_ != nullptr;
@@ -152,8 +162,40 @@ void StoreWriter::run() {
         }
         idle_.notify_all();
     }
-    // Closing folds the log into the file; that, too, belongs to this thread.
+    // Closing folds the log into the file; that, too, belongs to this thread, and never into a
+    // file that has been put in its place since.
+    if (database_ && swapped()) database_->abandon();
     database_.reset();
+}
+
+void StoreWriter::noteFile() {
+    file_ = FileIdentity::of(path_);
+    log_ = FileIdentity::of(withSuffix(path_, "-wal"));
+}
+
+bool StoreWriter::swapped() const {
+    if (!file_) return false;
+    const std::optional<FileIdentity> now = FileIdentity::of(path_);
+    return now && *now != *file_;
+}
+
+void StoreWriter::setAside() {
+    const fs::path aside = StoreDatabase::freeName(origin_, "running");
+    say(quoted(path_) + " was replaced while the game ran; it stays as it is, and this run's progress goes to " +
+        quoted(aside) + " from now on");
+    database_->abandon();
+    database_.reset();
+    // The log holds this run's commits to the file that was there; SQLite would apply it to the
+    // new one. Everything in it is in known_ and goes to the new file.
+    const std::optional<FileIdentity> log = FileIdentity::of(withSuffix(path_, "-wal"));
+    if (log && log_ && log->sameFile(*log_)) {
+        std::error_code ec;
+        fs::remove(withSuffix(path_, "-wal"), ec);
+        fs::remove(withSuffix(path_, "-shm"), ec);
+    }
+    path_ = aside;
+    file_.reset();
+    log_.reset();
 }
 
 void StoreWriter::save() {
@@ -162,13 +204,23 @@ void StoreWriter::save() {
         // SQLite refuses to write to a file that has been removed; start a new one.
         say(quoted(path_) + " has disappeared; writing everything to a new one");
         database_.reset();
+    } else if (database_ && swapped()) {
+        setAside();
     }
     if (!database_ && !attach()) return;
     std::string reason;
-    if (!database_->write(pending_, reason)) {
+    bool full = false;
+    bool written = database_->write(pending_, reason, full);
+    if (!written && full) {
+        const bool reclaimed = database_->reclaim();
+        noteFile();  // even a checkpoint that gave up may have written part of the file
+        if (reclaimed) written = database_->write(pending_, reason, full);
+    }
+    if (!written) {
         reportFailure("could not save to " + quoted(path_) + " (" + reason + "); keeping the changes and trying again");
         return;
     }
+    log_ = FileIdentity::of(withSuffix(path_, "-wal"));
     saved_ = pending_.last;
     pending_ = StoreBatch{};
     if (failing_) {
@@ -178,6 +230,14 @@ void StoreWriter::save() {
 }
 
 bool StoreWriter::attach() {
+    if (!lock_) {
+        StoreLock::Attempt lock = StoreLock::take(path_);
+        if (lock.outcome == StoreLock::Attempt::Outcome::InUse) {
+            reportFailure(quoted(path_) + " is in use by " + lock.why + "; playing on from memory");
+            return false;
+        }
+        lock_ = std::move(lock.lock);  // none where no lock file can be made: the file is no better off
+    }
     StoreDatabase::Attempt a = StoreDatabase::attach(path_);
     if (a.outcome != StoreDatabase::Attempt::Outcome::Ready) {
         reportFailure("cannot save to " + quoted(path_) + " (" + a.reason + "); playing on from memory");
@@ -185,6 +245,7 @@ bool StoreWriter::attach() {
     }
     for (const std::string& note : a.notes) say(note);
     database_ = std::move(a.database);
+    noteFile();
     // The file may hold entries this run never saw; they stay unless the player wiped since.
     if (!pending_.wipe && !a.rows.empty()) {
         for (const auto& [key, value] : a.rows) known_.try_emplace(key, value);
@@ -198,8 +259,16 @@ bool StoreWriter::attach() {
 
 void StoreWriter::checkpointNow() {
     if (!database_) return;
+    if (swapped()) {
+        // Folding this run's log into the file now there would ruin it.
+        setAside();
+        save();
+        return;
+    }
     std::string reason;
-    if (database_->checkpoint(reason)) {
+    const bool done = database_->checkpoint(reason);
+    noteFile();
+    if (done) {
         checkpointFailing_ = false;
         return;
     }

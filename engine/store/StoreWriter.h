@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "engine/store/FileIdentity.h"
 #include "engine/store/StoreBatch.h"
+#include "engine/store/StoreLock.h"
 
 namespace engine {
 
@@ -35,7 +38,10 @@ public:
     };
 
     // KNOWN: every entry as the main thread holds it now. FAILING: a failure has been reported.
-    StoreWriter(std::filesystem::path path, std::unique_ptr<StoreDatabase> database, StoreEntries known, bool failing);
+    // LOCK: keeps other copies of the game off the file; without one, the writer takes it before
+    // it opens the file.
+    StoreWriter(std::filesystem::path path, std::unique_ptr<StoreDatabase> database, StoreEntries known, bool failing,
+                std::unique_ptr<StoreLock> lock);
     // Finishes what it was handed, then stops.
     ~StoreWriter();
     StoreWriter(const StoreWriter&) = delete;
@@ -63,12 +69,19 @@ private:
     bool attach();
     void checkpointNow();
     void reportFailure(const std::string& line);
+    void noteFile();     // after this writer wrote the database file itself
+    bool swapped() const;
+    void setAside();
     bool idle() const;              // under mutex_
     void copyReport(Report& out);   // under mutex_
 
     // The writer thread's own.
-    const std::filesystem::path path_;
+    const std::filesystem::path origin_;
+    std::filesystem::path path_;  // another name once the file was replaced under it
+    std::unique_ptr<StoreLock> lock_;
     std::unique_ptr<StoreDatabase> database_;
+    // The file as this writer last left it, and its log: another identity means another file.
+    std::optional<FileIdentity> file_, log_;
     StoreEntries known_;   // every entry as handed over so far
     StoreBatch pending_;   // handed over and not yet saved
     std::uint64_t saved_ = 0;

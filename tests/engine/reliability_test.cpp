@@ -10,8 +10,10 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -321,16 +323,16 @@ TEST(HostileStoreTest, GameStartsKeepsProgressAndSaysSoOnce) {
         {"disk full from the start", [](const fs::path& p) { storeProgress(p, 500); return std::nullopt; },
          500, HostileStore::After::Untouched, "cannot save", 1},
         // The log's shared-memory index needs 32 KiB; a log of that size holds seven pages. The
-        // writer merges flushes that queue up, so a loaded machine may commit only once in the
-        // whole run: the log a killed run left already holds seven pages or more, so the first
-        // commit fills it.
+        // log a killed run left already holds seven pages or more, so that the first commit would
+        // fill it; the store folds it into the file as it opens, and the run's commits find room
+        // in the log again: nothing to say, nothing lost.
         {"disk that fills up while playing",
          [](const fs::path& p) {
              storeProgress(p, 500, 300);
              leaveLogOfKilledRun(p, 7);
              return std::nullopt;
          },
-         500, HostileStore::After::Holds, "could not save", 32 * 1024},
+         500, HostileStore::After::Holds, "", 32 * 1024},
         {"text entry where an integer is expected",
          [](const fs::path& p) {
              auto s = engine::ProgressStore::open(p);
@@ -489,7 +491,8 @@ TEST(HostileStoreTest, DiskFullWhileTheWriterIsBusyLosesNoFlush) {
                 s->setString("note", std::string(3000, static_cast<char>('a' + frame % 26)));
                 s->setInt("unlock", frame);
                 s->flush();
-                if (frame == kFullAt) fillTheDisk(static_cast<rlim_t>(fs::file_size(withSuffix(store, "-wal"))));
+                // No room at all: room inside the files already there is taken up by the writer.
+                if (frame == kFullAt) fillTheDisk(1);
                 if (frame == kRoomAt) {
                     savedWhileFull = s->waitIdle();
                     roomOnTheDiskAgain();
@@ -936,6 +939,426 @@ TEST(RunFlagTest, ReplaysAndFlagsEndTheRunOrAreRefusedInOneLine) {
         const std::string first = linesOf(said).empty() ? std::string("-") : linesOf(said).front();
         std::printf("[flags] %s: exit %d, %s\n", c.what, f.code, first.c_str());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Stores shared with another copy of the game, or changed under it.
+
+// A copy of the game running beside the test, stopped once its store has saved for the first
+// time, so that the test can act while it holds the store. Its log goes through a pipe, which
+// tells the test when that first save is done.
+class PausedGame {
+public:
+    PausedGame(std::vector<std::string> args, const fs::path& dir) : dir_(dir) {
+        const fs::path log = dir / "paused.fifo";
+        if (mkfifo(log.c_str(), 0600) != 0) {
+            ADD_FAILURE() << "mkfifo: " << std::strerror(errno);
+            return;
+        }
+        args.insert(args.begin(), SHOOTER_GAME_BINARY);
+        args.insert(args.end(), {"--log", log.string()});
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const std::string out = (dir / "paused.out").string(), err = (dir / "paused.err").string();
+        std::fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(o, STDOUT_FILENO);
+            dup2(e, STDERR_FILENO);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        log_ = ::open(log.c_str(), O_RDONLY);  // waits for the game to open its end
+        std::string seen;
+        char buf[256];
+        ssize_t n = 0;
+        while (seen.find("\nflush ") == std::string::npos && (n = read(log_, buf, sizeof buf)) > 0) seen.append(buf, static_cast<std::size_t>(n));
+        kill(pid_, SIGSTOP);
+        int status = 0;
+        waitpid(pid_, &status, WUNTRACED);
+        paused_ = WIFSTOPPED(status);
+        if (!paused_) pid_ = -1;  // it ended on its own before it could be stopped
+    }
+    ~PausedGame() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (log_ >= 0) ::close(log_);
+        // Opening a pipe with no writer waits forever, as a later look at the folder would.
+        fs::remove(dir_ / "paused.fifo");
+    }
+    PausedGame(const PausedGame&) = delete;
+    PausedGame& operator=(const PausedGame&) = delete;
+
+    bool paused() const { return paused_; }
+    // Lets it play to its end.
+    Finished finish() {
+        Finished f;
+        if (pid_ <= 0) return f;
+        kill(pid_, SIGCONT);
+        char buf[4096];
+        while (read(log_, buf, sizeof buf) > 0) {
+        }
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        f.exited = WIFEXITED(status);
+        f.code = f.exited ? WEXITSTATUS(status) : -1;
+        f.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        f.out = readBytes(dir_ / "paused.out");
+        f.err = readBytes(dir_ / "paused.err");
+        return f;
+    }
+
+private:
+    fs::path dir_;
+    pid_t pid_ = -1;
+    int log_ = -1;
+    bool paused_ = false;
+};
+
+// A long run, so that it is still playing when it is stopped after its first save.
+std::vector<std::string> longDemoRun(const fs::path& store) {
+    return {"--headless", "--scene", "demo", "--seconds", "3000", "--seed", "5", "--store", store.string()};
+}
+
+// The game in a window that no display shows, with the environment options ENV (as for env(1)).
+Finished runWindowedGame(const std::vector<std::string>& env, const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"}, assigned;
+    for (std::size_t i = 0; i < env.size(); ++i) {
+        if (env[i] == "-u" && i + 1 < env.size()) {
+            command.insert(command.end(), {"-u", env[++i]});  // env(1) takes these first
+        } else {
+            assigned.push_back(env[i]);
+        }
+    }
+    command.insert(command.end(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    command.insert(command.end(), assigned.begin(), assigned.end());
+    command.push_back(SHOOTER_GAME_BINARY);
+    command.insert(command.end(), args.begin(), args.end());
+    return runProgram(command);
+}
+
+int earnedByAFreshDemoRun() {
+    TempDir dir;
+    const Finished fresh = runGame(demoRun(dir / "fresh.db"));
+    EXPECT_TRUE(fresh.exited && fresh.code == 0) << fresh.out << fresh.err;
+    return summaryValue(fresh.out, "balance");
+}
+
+TEST(TwoCopiesTest, SecondCopyRefusesWithOneLineAndNothingOfEitherIsLost) {
+    const int earned = earnedByAFreshDemoRun();
+    ASSERT_GT(earned, 0);
+    TempDir dir;
+    const fs::path store = dir / "progress.db";
+    storeProgress(store, 500);
+    const std::string before = readBytes(store);
+
+    PausedGame first(longDemoRun(store), dir.path());
+    ASSERT_TRUE(first.paused()) << "the first copy ended before it could be stopped";
+    struct Second {
+        const char* name;
+        std::function<Finished()> run;
+    };
+    const Second seconds[] = {
+        {"headless", [&] { return runGame(demoRun(store)); }},
+        {"in a window", [&] { return runWindowedGame({}, {"--scene", "demo", "--seconds", "5", "--store", store.string()}); }},
+    };
+    for (const Second& c : seconds) {
+        SCOPED_TRACE(c.name);
+        const Finished second = c.run();
+        ASSERT_TRUE(second.exited) << second.err;
+        EXPECT_EQ(second.code, 2) << second.out << second.err;
+        EXPECT_EQ(second.out, "");
+        const auto said = linesOf(second.err);
+        ASSERT_EQ(said.size(), 1u) << second.err;
+        EXPECT_NE(said[0].find("in use by another copy of the game"), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find(store.string()), std::string::npos) << said[0];
+        std::printf("[two copies] a second copy %s while the first plays: exit %d, %s\n", c.name, second.code, said[0].c_str());
+    }
+    const Finished done = first.finish();
+    ASSERT_TRUE(done.exited && done.code == 0) << done.err;
+    EXPECT_EQ(done.err, "");
+    const int firstBalance = summaryValue(done.out, "balance");
+    EXPECT_GT(firstBalance, 500) << done.out;
+    EXPECT_EQ(lookInside(store).unlock, firstBalance);
+
+    // Once the first has closed, a copy starts on all of its progress.
+    const Finished third = runGame(demoRun(store));
+    ASSERT_TRUE(third.exited && third.code == 0) << third.err;
+    EXPECT_EQ(summaryValue(third.out, "balance"), firstBalance + earned) << third.out;
+    EXPECT_EQ(lookInside(store).unlock, firstBalance + earned);
+    EXPECT_FALSE(fs::exists(withSuffix(store, ".lock")));
+    std::printf("[two copies] the first copy ended with %d and the file holds it; a copy started after it ends with %d\n",
+                firstBalance, firstBalance + earned);
+}
+
+TEST(ReplacedStoreTest, BackupPutOverTheFileDuringPlayIsKeptAndTheRunGoesAside) {
+    struct Case {
+        const char* name;
+        bool inPlace;  // copied over the file, or moved in as another file
+    };
+    for (const Case& c : {Case{"backup copied over the file", true}, Case{"backup moved into its place", false}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path store = dir / "progress.db", backup = dir / "backup.db";
+        storeProgress(backup, 777);
+        PausedGame game(longDemoRun(store), dir.path());
+        ASSERT_TRUE(game.paused()) << "the game ended before it could be stopped";
+        if (c.inPlace) {
+            fs::copy_file(backup, store, fs::copy_options::overwrite_existing);
+        } else {
+            fs::rename(backup, store);
+        }
+        const std::string restored = readBytes(store);
+        const Finished done = game.finish();
+        ASSERT_TRUE(done.exited && done.code == 0) << done.err;
+        const int balance = summaryValue(done.out, "balance");
+        const fs::path aside = withSuffix(store, ".running-1");
+        const auto said = linesOf(done.err);
+        ASSERT_EQ(said.size(), 1u) << done.err;
+        EXPECT_NE(said[0].find("replaced while the game ran"), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find(aside.string()), std::string::npos) << said[0];
+        EXPECT_EQ(readBytes(store), restored);
+        EXPECT_FALSE(fs::exists(withSuffix(store, "-wal")));
+        const StoreFile kept = lookInside(store), run = lookInside(aside);
+        EXPECT_EQ(kept.integrity, "ok");
+        EXPECT_EQ(kept.unlock, 777);
+        EXPECT_EQ(run.integrity, "ok");
+        EXPECT_EQ(run.unlock, balance);
+        std::printf("[replaced store] %s during play: %s; the file holds %lld, %s holds the run's %lld\n", c.name,
+                    said[0].c_str(), kept.unlock.value_or(-1), aside.filename().c_str(), run.unlock.value_or(-1));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Where progress goes without --store.
+
+TEST(DataFolderTest, XdgRulesAndNoFolderSaidInOneLine) {
+    TempDir dir;
+    fs::create_directories(dir / "home");
+    writeBytes(dir / "file", "not a folder");
+    const std::string home = (dir / "home").string(), xdg = (dir / "xdg").string(), file = (dir / "file").string();
+    const fs::path inHome = dir / "home" / ".local" / "share" / "spaceshooter" / "progress.db";
+    const std::string relative = "reliability-relative-data";
+    struct Case {
+        const char* name;
+        std::vector<std::string> env;
+        fs::path store;  // empty: progress is not kept
+    };
+    const std::vector<Case> cases = {
+        {"HOME alone", {"-u", "XDG_DATA_HOME", "HOME=" + home}, inHome},
+        {"XDG_DATA_HOME empty", {"XDG_DATA_HOME=", "HOME=" + home}, inHome},
+        {"XDG_DATA_HOME relative", {"XDG_DATA_HOME=" + relative, "HOME=" + home}, inHome},
+        {"XDG_DATA_HOME absolute", {"XDG_DATA_HOME=" + xdg, "HOME=" + home}, dir / "xdg" / "spaceshooter" / "progress.db"},
+        {"HOME is a file", {"-u", "XDG_DATA_HOME", "HOME=" + file}, {}},
+        {"HOME is a file, XDG_DATA_HOME empty", {"XDG_DATA_HOME=", "HOME=" + file}, {}},
+        {"XDG_DATA_HOME is a file", {"XDG_DATA_HOME=" + file, "HOME=" + home}, {}},
+        {"neither is set", {"-u", "XDG_DATA_HOME", "-u", "HOME"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(dir / "home" / ".local", ec);
+        fs::remove_all(dir / "xdg", ec);
+        const Finished run = runWindowedGame(c.env, {"--scene", "demo", "--seconds", "2"});
+        ASSERT_TRUE(run.exited) << run.err;
+        EXPECT_EQ(run.code, 0) << run.err;
+        const auto said = linesOf(run.err);
+        int stores = 0;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path())) stores += e.path().filename() == "progress.db";
+        EXPECT_FALSE(fs::exists(relative));
+        if (c.store.empty()) {
+            ASSERT_EQ(said.size(), 1u) << run.err;
+            EXPECT_NE(said[0].find("progress will not be kept this run"), std::string::npos) << said[0];
+            EXPECT_EQ(stores, 0);
+        } else {
+            EXPECT_TRUE(said.empty()) << run.err;
+            EXPECT_EQ(stores, 1);
+            EXPECT_EQ(lookInside(c.store).integrity, "ok") << c.store;
+        }
+        std::printf("[data folder] %s: %s\n", c.name,
+                    c.store.empty() ? (said.empty() ? "SAID NOTHING" : said[0].c_str())
+                                    : fs::relative(c.store, dir.path()).c_str());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A real disk that is nearly full: a small memory file system, which only root may mount.
+
+class SmallDisk {
+public:
+    explicit SmallDisk(std::size_t bytes) {
+        if (geteuid() != 0) {
+            why_ = "mounting a small file system needs root";
+            return;
+        }
+        std::string pattern = (fs::temp_directory_path() / "small_disk_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            why_ = std::string("mkdtemp: ") + std::strerror(errno);
+            return;
+        }
+        path_ = pattern;
+        const std::string options = "size=" + std::to_string(bytes);
+        if (mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            why_ = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+            fs::remove(path_);
+            path_.clear();
+            return;
+        }
+        mounted_ = true;
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+        std::error_code ec;
+        if (!path_.empty()) fs::remove(path_, ec);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    const std::optional<std::string>& unavailable() const { return why_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    long long freeBytes() const {
+        struct statvfs v {};
+        statvfs(path_.c_str(), &v);
+        return static_cast<long long>(v.f_bavail) * static_cast<long long>(v.f_frsize);
+    }
+    // Another program's files take the rest of the room.
+    void leaveFree(long long bytes) { fill(freeBytes() - bytes); }
+    void fillUp() { fill(-1); }
+    void makeRoom() {
+        for (int i = 0; i < fillers_; ++i) fs::remove(path_ / ("filler-" + std::to_string(i)));
+        fillers_ = 0;
+    }
+
+private:
+    void fill(long long bytes) {  // -1: until the disk says it is full
+        const fs::path f = path_ / ("filler-" + std::to_string(fillers_++));
+        const int fd = ::open(f.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const std::string block(4096, 'f');
+        for (long long done = 0; bytes < 0 || done < bytes; done += static_cast<long long>(block.size())) {
+            if (write(fd, block.data(), block.size()) <= 0) break;
+        }
+        ::close(fd);
+    }
+    fs::path path_;
+    bool mounted_ = false;
+    int fillers_ = 0;
+    std::optional<std::string> why_;
+};
+
+TEST(SmallDiskTest, NearlyFullBeforeThePlayKeepsEveryLevelWon) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> prepare;  // run with room, before the disk fills
+        long long free;
+    };
+    const Case cases[] = {
+        {"new store, 50 KiB free", [](const fs::path&) {}, 50 * 1024},
+        {"store with earlier progress, 64 KiB free", [](const fs::path& p) { storeProgress(p, 500); }, 64 * 1024},
+        {"earlier progress still in a killed run's log, 100 KiB free",
+         [](const fs::path& p) {
+             storeProgress(p, 500, 300);
+             leaveLogOfKilledRun(p, 7);
+         },
+         100 * 1024},
+    };
+    const std::vector<std::string> campaign = {"--headless", "--campaign", "--levels", "1-3", "--store"};
+    int tried = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallDisk disk(1 << 20);
+        if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
+        // The same run on a roomy disk says what the file must hold afterwards.
+        TempDir roomy;
+        c.prepare(roomy / "progress.db");
+        std::vector<std::string> args = campaign;
+        args.push_back((roomy / "progress.db").string());
+        const Finished reference = runGame(args);
+        ASSERT_TRUE(reference.exited && reference.code == 0) << reference.err;
+        const StoreFile expected = lookInside(roomy / "progress.db");
+        ASSERT_TRUE(expected.unlock) << reference.out;
+
+        const fs::path store = disk / "progress.db";
+        c.prepare(store);
+        disk.leaveFree(c.free);
+        const long long freeBefore = disk.freeBytes();
+        args.back() = store.string();
+        const Finished run = runGame(args);
+        ++tried;
+        ASSERT_TRUE(run.exited && run.code == 0) << run.err;
+        EXPECT_EQ(run.err.find("could not be saved"), std::string::npos) << run.err;
+        const StoreFile now = lookInside(store);
+        EXPECT_EQ(now.integrity, "ok");
+        EXPECT_EQ(now.unlock, expected.unlock) << run.err;
+        const auto said = linesOf(run.err);
+        std::printf("[small disk] %s (%lld KiB free): the file holds %lld, a roomy disk %lld; said %zu line(s)%s%s\n",
+                    c.name, freeBefore / 1024, now.unlock.value_or(-1), *expected.unlock, said.size(),
+                    said.empty() ? "" : ": ", said.empty() ? "" : said[0].c_str());
+    }
+    EXPECT_EQ(tried, static_cast<int>(std::size(cases)));
+}
+
+// The disk fills to its last byte while the game plays: what fits in the room the store already
+// holds is saved, the file stays readable, and once there is room again it all catches up.
+TEST(SmallDiskTest, FilledUpDuringPlayKeepsWhatFitsAndCatchesUp) {
+    SmallDisk disk(4 << 20);
+    if (disk.unavailable()) GTEST_SKIP() << *disk.unavailable();
+    const fs::path store = disk / "progress.db";
+    disk.leaveFree(64 * 1024);
+    constexpr int kFrames = 400, kFullAt = 100, kRoomAt = 300;
+    const Finished run = runInChild([&] {
+        bool savedWhileFull = false, savedLater = false;
+        int readableWhileFull = -1;
+        std::uint64_t saved = 0;
+        {
+            auto s = engine::ProgressStore::open(store);
+            for (int frame = 0; frame < kFrames; ++frame) {
+                // As the game's commits are: a balance every frame, a level won now and then.
+                s->setInt("unlock", frame);
+                if (frame % 20 == 0) s->setInt(std::to_string(frame / 20 + 2), 1);
+                s->flush();
+                // Until the disk fills, the writer keeps up with the frames, as it does in play.
+                if (frame < kFullAt) s->waitIdle();
+                if (frame == kFullAt) disk.fillUp();
+                if (frame == kRoomAt) {
+                    savedWhileFull = s->waitIdle();
+                    readableWhileFull = lookInside(store).unlock.value_or(-1);
+                    disk.makeRoom();
+                }
+            }
+            savedLater = s->waitIdle();
+            saved = s->flushCount();
+        }
+        std::printf("%d %d %d %llu\n", savedWhileFull, readableWhileFull, savedLater, static_cast<unsigned long long>(saved));
+        std::fflush(stdout);
+        _exit(0);
+    });
+    ASSERT_TRUE(run.exited && run.code == 0) << run.err;
+    int savedWhileFull = -1, readableWhileFull = -1, savedLater = -1;
+    unsigned long long saved = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str(), "%d %d %d %llu", &savedWhileFull, &readableWhileFull, &savedLater, &saved), 4) << run.out;
+    EXPECT_TRUE(savedWhileFull) << run.err;
+    EXPECT_EQ(readableWhileFull, kRoomAt) << run.err;
+    EXPECT_TRUE(savedLater) << run.err;
+    EXPECT_EQ(saved, static_cast<unsigned long long>(kFrames));
+    const StoreFile now = lookInside(store);
+    EXPECT_EQ(now.integrity, "ok");
+    EXPECT_EQ(now.unlock, kFrames - 1);
+    EXPECT_EQ(engine::ProgressStore::open(store)->getInt(std::to_string(kFrames / 20 + 1)), 1);
+    const auto said = linesOf(run.err);
+    std::printf("[small disk] full to the last byte from flush %d to %d: saved while full %s, the file read %d then; "
+                "%llu flushes saved; said %zu line(s)%s%s\n",
+                kFullAt, kRoomAt, savedWhileFull ? "yes" : "NO", readableWhileFull, saved, said.size(),
+                said.empty() ? "" : ": ", said.empty() ? "" : said[0].c_str());
 }
 
 }  // namespace

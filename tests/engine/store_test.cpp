@@ -109,7 +109,9 @@ TEST_F(ProgressStoreTest, ValuesSurviveAReopen) {
     };
     struct Case {
         const char* name;
-        bool keepFirstOpen;  // read by a second store while the first one still runs
+        // Read from a copy of the file and its log taken while the first store still runs, as a
+        // power cut would leave them: only one store at a time may have the file itself.
+        bool keepFirstOpen;
     };
     for (const Case& c : {Case{"after flush", true}, Case{"after the destructor alone", false}}) {
         SCOPED_TRACE(c.name);
@@ -118,10 +120,17 @@ TEST_F(ProgressStoreTest, ValuesSurviveAReopen) {
         auto first = reopen();
         ASSERT_TRUE(first->persistent());
         for (const auto& [key, value] : entries) put(*first, key, value);
-        if (c.keepFirstOpen) ASSERT_TRUE(save(*first));
-        else first.reset();
+        fs::path read = path_;
+        if (c.keepFirstOpen) {
+            ASSERT_TRUE(save(*first));
+            read = dir_ / "image.db";
+            fs::copy_file(path_, read);
+            fs::copy_file(withSuffix(path_, "-wal"), withSuffix(read, "-wal"));
+        } else {
+            first.reset();
+        }
 
-        auto second = reopen();
+        auto second = ProgressStore::open(read);
         for (const auto& [key, value] : entries) expectHolds(*second, key, value);
     }
 }
@@ -583,6 +592,105 @@ TEST_F(ProgressStoreTest, MalformedRowsAreReadAsTheirKindOrDropped) {
     s->setInt("textForInt", 8);
     s.reset();
     EXPECT_EQ(reopen()->getInt("textForInt"), 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgressStoreTest, SecondStoreOnTheSameFileStaysOffIt) {
+    // A copy that was killed leaves its lock file behind; only a live holder counts.
+    writeBytes(withSuffix(path_, ".lock"), "");
+    auto first = reopen();
+    ASSERT_TRUE(first->persistent());
+    EXPECT_TRUE(first->refusal().empty()) << first->refusal();
+    first->setInt("unlock", 300);
+    ASSERT_TRUE(save(*first));
+
+    auto second = reopen();
+    EXPECT_FALSE(second->persistent());
+    EXPECT_NE(second->refusal().find("in use by another copy of the game"), std::string::npos) << second->refusal();
+    EXPECT_NE(second->refusal().find(path_.string()), std::string::npos) << second->refusal();
+    // It read nothing, so it has nothing stale to write back.
+    EXPECT_FALSE(second->hasKey("unlock"));
+    second->setInt("unlock", 1);
+    EXPECT_FALSE(second->flush());
+    const std::string said = second->refusal();
+    ::testing::internal::CaptureStderr();
+    second.reset();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    first->setInt("unlock", 301);
+    first.reset();
+    EXPECT_FALSE(fs::exists(withSuffix(path_, ".lock")));
+    auto third = reopen();
+    EXPECT_TRUE(third->refusal().empty()) << third->refusal();
+    EXPECT_EQ(third->getInt("unlock"), 301);
+    std::printf("[two stores] the second on one file: %s; after the first closed, a third reads %d\n",
+                said.c_str(), third->getInt("unlock"));
+}
+
+TEST_F(ProgressStoreTest, FileReplacedWhilePlayingIsKeptAndThisRunGoesAside) {
+    struct Case {
+        const char* name;
+        bool inPlace;       // the backup is copied over the file (same file, new contents) or moved in
+        bool byCheckpoint;  // the next thing the store does: a checkpoint, or a save
+    };
+    const Case cases[] = {
+        {"backup copied over the file, then a save", true, false},
+        {"backup copied over the file, then a checkpoint", true, true},
+        {"backup moved into place, then a save", false, false},
+        {"backup moved into place, then a checkpoint", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path backup = dir_ / "backup.db";
+        {
+            auto b = ProgressStore::open(backup);
+            b->setInt("unlock", 777);
+            b->setString("sahnehafiza", "backup");
+        }
+        auto s = reopen();
+        s->setInt("unlock", 300);
+        s->setString("sahnehafiza", "13pre");
+        ASSERT_TRUE(save(*s));
+        if (c.inPlace) {
+            fs::copy_file(backup, path_, fs::copy_options::overwrite_existing);
+        } else {
+            fs::rename(backup, path_);
+        }
+        const std::string restored = readBytes(path_);
+        s->setInt("unlock", 301);
+        ::testing::internal::CaptureStderr();
+        if (c.byCheckpoint) {
+            s->flush();
+            s->checkpoint();
+        } else {
+            EXPECT_TRUE(save(*s));
+        }
+        s->setInt("inscore", 5);
+        s.reset();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+
+        const fs::path aside = withSuffix(path_, ".running-1");
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("replaced while the game ran"), std::string::npos) << said;
+        EXPECT_NE(said.find(aside.string()), std::string::npos) << said;
+        // The backup stays byte for byte; no log of the run was applied to it.
+        EXPECT_EQ(readBytes(path_), restored);
+        EXPECT_FALSE(fs::exists(withSuffix(path_, "-wal")));
+        auto kept = reopen();
+        EXPECT_EQ(kept->getInt("unlock"), 777);
+        EXPECT_EQ(kept->getString("sahnehafiza"), "backup");
+        auto run = ProgressStore::open(aside);
+        EXPECT_EQ(run->getInt("unlock"), 301);
+        EXPECT_EQ(run->getInt("inscore"), 5);
+        EXPECT_EQ(run->getString("sahnehafiza"), "13pre");
+        std::printf("[replaced store] %s: the file reads %d, the run's progress in %s reads %d\n", c.name,
+                    kept->getInt("unlock"), aside.filename().c_str(), run->getInt("unlock"));
+    }
 }
 
 }  // namespace
