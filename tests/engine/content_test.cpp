@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -58,17 +60,11 @@ REGISTER_BEHAVIOUR(Probe);
 
 // An assets folder written for one test.
 struct AssetsDir {
-    fs::path root;
+    testing_support::TempDir folder{"content_test"};
+    fs::path root = folder.path();
     AssetsDir() {
-        root = fs::temp_directory_path() / ("content_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
-        fs::remove_all(root);
         fs::create_directories(root / "Scenes");
         fs::create_directories(root / "Prefabs");
-    }
-    ~AssetsDir() { fs::remove_all(root); }
-    static int& counter() {
-        static int n = 0;
-        return n;
     }
     void write(const std::string& rel, const std::string& text) const {
         std::ofstream(root / rel) << text;

@@ -2,7 +2,9 @@
 // SQLite's integrity check and holds at least the balance of the last flush the log reported.
 #include <gtest/gtest.h>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/StoreFile.h"
+#include "tests/support/TempDir.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -24,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+using testing_support::BackgroundGame;
 
 namespace fs = std::filesystem;
 
@@ -49,21 +53,6 @@ LastFlush lastFlush(const fs::path& log) {
     return last;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "crash_XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 void sleepMs(int ms) {
     timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
@@ -71,29 +60,11 @@ void sleepMs(int ms) {
     }
 }
 
-// Starts the game with its output discarded; returns its pid.
-pid_t startGame(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
 
 TEST(CrashTest, KilledAtRandomMomentsKeepsEveryCompletedFlush) {
     constexpr int trials = 32;
     constexpr unsigned seed = 9041;
-    TempDir dir;
+    testing_support::TempDir dir("crash");
     ASSERT_FALSE(dir.path().empty());
     const fs::path store = dir.path() / "progress.db";
     const fs::path log = dir.path() / "log.txt";
@@ -110,24 +81,21 @@ TEST(CrashTest, KilledAtRandomMomentsKeepsEveryCompletedFlush) {
         const int delay = delayMs(rng);
         // A kill before the log is open must not leave the last run's lines to be read as this one's.
         fs::remove(log);
-        const pid_t pid = startGame({SHOOTER_GAME_BINARY, "--headless", "--autopilot", "--scene", "1", "--seconds", "1000000",
-                                     "--store", store.string(), "--seed", std::to_string(trial + 1), "--log", log.string()});
-        ASSERT_GT(pid, 0) << std::strerror(errno);
-        int status = 0;
-        bool gone = false;
-        while (waitFlushes > 0 && lastFlush(log).seen < waitFlushes) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                gone = true;
-                break;
-            }
-            sleepMs(2);
-        }
+        std::vector<std::string> args{"--headless", "--autopilot", "--scene", "1", "--seconds", "1000000", "--store"};
+        args.push_back(store.string());
+        args.emplace_back("--seed");
+        args.push_back(std::to_string(trial + 1));
+        args.emplace_back("--log");
+        args.push_back(log.string());
+        BackgroundGame game(args);
+        ASSERT_GT(game.pid(), 0) << std::strerror(errno);
+        while (waitFlushes > 0 && lastFlush(log).seen < waitFlushes && game.running()) sleepMs(2);
         sleepMs(delay);
-        kill(pid, SIGKILL);
-        if (!gone) waitpid(pid, &status, 0);
-        const bool byKill = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        game.send(SIGKILL);
+        const testing_support::Finished end = game.finish();
+        const bool byKill = !end.exited && end.signal == SIGKILL;
         killed += byKill;
-        EXPECT_TRUE(byKill) << "trial " << trial << ": the game ended by itself, status " << status;
+        EXPECT_TRUE(byKill) << "trial " << trial << ": the game ended by itself, exit " << end.code;
 
         const LastFlush logged = lastFlush(log);
         const StoreFile now = lookInside(store);

@@ -3,7 +3,9 @@
 // replay gives the same run every time.
 #include <gtest/gtest.h>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/StoreFile.h"
+#include "tests/support/TempDir.h"
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <poll.h>
@@ -44,80 +46,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::BackgroundGame;
+using testing_support::Finished;
 using testing_support::readBytes;
+using testing_support::runGame;
+using testing_support::runInChild;
+using testing_support::runProgram;
+using testing_support::TempDir;
 using testing_support::withSuffix;
 using testing_support::writeBytes;
 
-struct Finished {
-    bool exited = false;  // false: ended by a signal
-    int code = -1;
-    int signal = 0;
-    std::string out, err;
-};
 
-// Runs `child` in a forked process with its output on pipes: a pipe, unlike a file, takes no
-// part in a file-size limit, so the messages of a run on a "full disk" still arrive. `child`
-// ends the process itself (exec or _exit).
-Finished runInChild(const std::function<void()>& child) {
-    std::fflush(nullptr);
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        close(out[0]);
-        close(out[1]);
-        close(err[0]);
-        close(err[1]);
-        child();
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    Finished f;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* sinks[2] = {&f.out, &f.err};
-    int open = 2;
-    while (open > 0) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buf[4096];
-            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n > 0) {
-                sinks[i]->append(buf, static_cast<std::size_t>(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    f.exited = WIFEXITED(status);
-    f.code = f.exited ? WEXITSTATUS(status) : -1;
-    f.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    return f;
-}
 
-// `inChild` runs between fork and exec and may only make async-signal-safe calls.
-Finished runProgram(const std::vector<std::string>& args, const std::function<void()>& inChild = {}) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    return runInChild([&] {
-        if (inChild) inChild();
-        execv(argv[0], argv.data());
-    });
-}
 
 // A file-size limit stands in for a full disk: the write fails, the writer is not killed.
 void fillTheDisk(rlim_t bytes) {
@@ -135,10 +75,6 @@ void roomOnTheDiskAgain() {
     setrlimit(RLIMIT_FSIZE, &r);
 }
 
-Finished runGame(std::vector<std::string> args, const std::function<void()>& inChild = {}) {
-    args.insert(args.begin(), SHOOTER_GAME_BINARY);
-    return runProgram(args, inChild);
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -220,38 +156,6 @@ std::optional<std::string> makeReadOnly(const fs::path& p) {
     return why;
 }
 
-void clearReadOnly(const fs::path& p) {
-    const int fd = ::open(p.c_str(), O_RDONLY);
-    if (fd < 0) return;
-    int flags = 0;
-    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
-        flags &= ~FS_IMMUTABLE_FL;
-        ioctl(fd, FS_IOC_SETFLAGS, &flags);
-    }
-    ::close(fd);
-}
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "reliability_XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            clearReadOnly(it->path());
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Damaged and hostile stores, each met by a real run of the game.
@@ -796,55 +700,6 @@ TEST(ReplayTest, SameSeedAndInputGiveTheSameRun) {
 // Signals: each ends a run the way the window's close button does.
 
 // A game started in the background, its output going to files, so that the test can signal it.
-class BackgroundGame {
-public:
-    BackgroundGame(const TempDir& dir, std::vector<std::string> args, const std::vector<std::string>& env)
-        : out_(dir / "out.txt"), err_(dir / "err.txt") {
-        args.insert(args.begin(), SHOOTER_GAME_BINARY);
-        std::vector<std::string> envText(env);
-        for (char** e = environ; *e; ++e) envText.emplace_back(*e);
-        std::vector<char*> argv, envp;
-        for (std::string& a : args) argv.push_back(a.data());
-        for (std::string& e : envText) envp.push_back(e.data());
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
-        std::fflush(nullptr);
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int out = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            alarm(300);  // a run that never ends fails the test instead of holding it
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
-    }
-    ~BackgroundGame() {
-        if (pid_ > 0 && !finished_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    void send(int signal) const { kill(pid_, signal); }
-    Finished finish() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        finished_ = true;
-        Finished f;
-        f.exited = WIFEXITED(status);
-        f.code = f.exited ? WEXITSTATUS(status) : -1;
-        f.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        f.out = readBytes(out_);
-        f.err = readBytes(err_);
-        return f;
-    }
-
-private:
-    fs::path out_, err_;
-    pid_t pid_ = -1;
-    bool finished_ = false;
-};
 
 TEST(StopSignalTest, EachSignalEndsTheRunAsTheCloseButtonDoesAndKeepsWhatWasJustEarned) {
     struct Case {
@@ -865,7 +720,7 @@ TEST(StopSignalTest, EachSignalEndsTheRunAsTheCloseButtonDoesAndKeepsWhatWasJust
         if (!c.windowed) args.insert(args.end(), {"--headless", "--seconds", "100000"});
         // Without EGL, as in the window check of app_test: the system's GL driver leaks once unloaded.
         const std::vector<std::string> window = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "SDL_VIDEO_EGL_DRIVER=none"};
-        BackgroundGame game(dir, args, c.windowed ? window : std::vector<std::string>{});
+        BackgroundGame game(args, c.windowed ? window : std::vector<std::string>{}, dir / "out.txt", dir / "err.txt");
         // Signalled once the game has earned and saved something, while it goes on earning.
         std::optional<long long> earned;
         for (int i = 0; i < 1200 && !(earned && *earned > 0); ++i) {
@@ -959,38 +814,17 @@ public:
             ADD_FAILURE() << "mkfifo: " << std::strerror(errno);
             return;
         }
-        args.insert(args.begin(), SHOOTER_GAME_BINARY);
         args.insert(args.end(), {"--log", log.string()});
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const std::string out = (dir / "paused.out").string(), err = (dir / "paused.err").string();
-        std::fflush(nullptr);
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(o, STDOUT_FILENO);
-            dup2(e, STDERR_FILENO);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        game_ = std::make_unique<BackgroundGame>(args, std::vector<std::string>{}, dir / "paused.out", dir / "paused.err");
         log_ = ::open(log.c_str(), O_RDONLY);  // waits for the game to open its end
         std::string seen;
         char buf[256];
         ssize_t n = 0;
         while (seen.find("\nflush ") == std::string::npos && (n = read(log_, buf, sizeof buf)) > 0) seen.append(buf, static_cast<std::size_t>(n));
-        kill(pid_, SIGSTOP);
-        int status = 0;
-        waitpid(pid_, &status, WUNTRACED);
-        paused_ = WIFSTOPPED(status);
-        if (!paused_) pid_ = -1;  // it ended on its own before it could be stopped
+        paused_ = game_->stop();  // false: it ended on its own before it could be stopped
     }
     ~PausedGame() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        game_.reset();
         if (log_ >= 0) ::close(log_);
         // Opening a pipe with no writer waits forever, as a later look at the folder would.
         fs::remove(dir_ / "paused.fifo");
@@ -1001,26 +835,17 @@ public:
     bool paused() const { return paused_; }
     // Lets it play to its end.
     Finished finish() {
-        Finished f;
-        if (pid_ <= 0) return f;
-        kill(pid_, SIGCONT);
+        if (!game_ || !paused_) return {};
+        game_->resume();
         char buf[4096];
         while (read(log_, buf, sizeof buf) > 0) {
         }
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        f.exited = WIFEXITED(status);
-        f.code = f.exited ? WEXITSTATUS(status) : -1;
-        f.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        f.out = readBytes(dir_ / "paused.out");
-        f.err = readBytes(dir_ / "paused.err");
-        return f;
+        return game_->finish();
     }
 
 private:
     fs::path dir_;
-    pid_t pid_ = -1;
+    std::unique_ptr<BackgroundGame> game_;
     int log_ = -1;
     bool paused_ = false;
 };

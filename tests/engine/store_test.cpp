@@ -3,6 +3,8 @@
 #include "tests/support/StoreFile.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -49,21 +51,12 @@ private:
 
 class ProgressStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "store_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = dir_ / "progress.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
     std::unique_ptr<ProgressStore> reopen() { return ProgressStore::open(path_); }
 
-    fs::path dir_;
-    fs::path path_;
+    testing_support::TempDir folder_{"store_test"};
+    const fs::path dir_ = folder_.path();
+    const fs::path path_ = dir_ / "progress.db";
 };
 
 using Value = std::variant<int, float, std::string>;

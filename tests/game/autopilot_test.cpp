@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using testing_support::SceneFixture;
@@ -44,18 +45,15 @@ const char* kShortLevel = R"({
 
 // An assets folder of its own: every shipped template and the short level as "1".
 struct AutopilotFiles {
-    fs::path root;
+    testing_support::TempDir folder{"autopilot"};
+    fs::path root = folder.path();
     AutopilotFiles() {
-        static int counter = 0;
-        root = fs::temp_directory_path() / ("autopilot_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(root);
         fs::create_directories(root / "Scenes");
         const fs::path shipped = engine::defaultAssetsFolder();
         fs::copy(shipped / "Prefabs", root / "Prefabs", fs::copy_options::recursive);
         write("Scenes/1.json", kShortLevel);
         write("Scenes/build.json", R"({"scenes": ["1"]})");
     }
-    ~AutopilotFiles() { fs::remove_all(root); }
     void write(const std::string& rel, const std::string& text) const { std::ofstream(root / rel) << text; }
 };
 

@@ -57,6 +57,7 @@
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Text3D.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -1092,10 +1093,10 @@ TEST(Spawners, CrossingCraftFromTheLeftEdgeEveryFewSeconds) {
 // The enemy and hazard templates of Assets/Prefabs, in a library of their own so that content
 // still being written elsewhere cannot get in the way.
 struct ShippedLibrary {
-    fs::path dir = fs::path(testing::TempDir()) / ("enemies_prefabs_" + std::to_string(::getpid()));
+    testing_support::TempDir folder{"enemies_prefabs"};
+    fs::path dir = folder.path();
     std::unique_ptr<engine::ContentLibrary> lib;
     ShippedLibrary() {
-        fs::remove_all(dir);
         fs::create_directories(dir / "Prefabs");
         for (const auto& e : fs::directory_iterator(fs::path(SHOOTER_SOURCE_DIR) / "Assets" / "Prefabs")) {
             const std::string n = e.path().stem().string();
@@ -1104,10 +1105,6 @@ struct ShippedLibrary {
         }
         lib = std::make_unique<engine::ContentLibrary>(dir);
         if (auto err = lib->scan()) ADD_FAILURE() << *err;
-    }
-    ~ShippedLibrary() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 

@@ -37,6 +37,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiLayout.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TempDir.h"
 
 using engine::Behaviour;
 using engine::GameObject;
@@ -979,11 +980,9 @@ TEST_F(LevelPlayTest, BossModeEndsWithoutTouchingTheFighterOrTheLevelFlags) {
 
 // The shipped level templates with stub enemies, in an assets folder of its own.
 struct LevelFiles {
-    fs::path root;
+    testing_support::TempDir folder{"levelplay"};
+    fs::path root = folder.path();
     explicit LevelFiles(float rockLife) {
-        static int counter = 0;
-        root = fs::temp_directory_path() / ("levelplay_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(root);
         fs::create_directories(root / "Scenes");
         fs::create_directories(root / "Prefabs");
         const fs::path source = engine::defaultAssetsFolder() / "Prefabs";
@@ -999,7 +998,6 @@ struct LevelFiles {
             "Trigger": {"radius": 1}, "StubRock": {"life": )" + std::to_string(rockLife) + R"(, "speed": 20}}})");
         write("Prefabs/StubBoss.json", R"({"name": "StubBoss", "tag": "boss", "components": {"StubBoss": {"life": 2}}})");
     }
-    ~LevelFiles() { fs::remove_all(root); }
     void write(const std::string& rel, const std::string& text) const { std::ofstream(root / rel) << text; }
 };
 
