@@ -18,6 +18,9 @@
 #include "engine/app/InputRouting.h"
 #include "engine/app/StopSignal.h"
 #include "engine/app/UserData.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SynthesizedClips.h"
+#include "engine/content/Builtins.h"
 #include "engine/content/Content.h"
 #include "engine/core/OneLine.h"
 #include "engine/core/Scene.h"
@@ -42,7 +45,14 @@ std::uint64_t freshSeed() {
 }
 }  // namespace
 
-Application::Application() : runtime_(std::make_unique<Runtime>()), router_(std::make_unique<InputRouter>()) {}
+// The composition of a run: core's runtime with the input, store and sound it knows by name only.
+Application::Application() : runtime_(std::make_unique<Runtime>()), router_(std::make_unique<InputRouter>()) {
+    registerEngineComponents();
+    runtime_->setInput(std::make_unique<Input>());
+    runtime_->setStore(ProgressStore::inMemory());
+    runtime_->setAudio(std::make_unique<AudioSystem>());
+    addSynthesizedClips(runtime_->audio());
+}
 Application::~Application() = default;
 
 void Application::frame(float dt) {

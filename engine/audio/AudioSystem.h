@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/ClipRef.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 
@@ -30,7 +31,7 @@ public:
 };
 
 // The clips of the game, the master volume and the backend. Clips are made at start-up.
-class AudioSystem {
+class AudioSystem : public Service {
 public:
     AudioSystem();
     ~AudioSystem();

@@ -1,3 +1,5 @@
+#include "engine/content/Builtins.h"
+
 #include "engine/core/Registry.h"
 
 namespace engine {

@@ -30,10 +30,6 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Registers the engine's own components (bodies, volumes, widgets, renderers, sounds).
-// Explicit, because a linker drops unreferenced objects of a static library.
-void registerEngineComponents();
-
 template <class T>
 struct AutoRegister {
     explicit AutoRegister(bool isBehaviour) {

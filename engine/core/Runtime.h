@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Service.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ class Settings;
 
 // Everything one run of the game shares across scenes: clocks, randomness, log, input, the
 // progress store, sound and the scene manager. Behaviours reach it through their component.
+// Core knows input, the store and sound by name only: the application makes them and hands
+// them over (setInput, setStore, setAudio) before the first scene.
 class Runtime {
 public:
     Runtime();
@@ -37,8 +40,14 @@ public:
     Settings& settings() { return *settings_; }
     Scene& scene() { return scenes_.current(); }
 
-    void setStore(std::unique_ptr<ProgressStore> store);
-    void setAudio(std::unique_ptr<AudioSystem> audio);
+    // Each takes the new system and lets the one before go. S is the system's own class, complete
+    // where the call is made, which is all the hand-over to a Service needs.
+    template <class S>
+    void setInput(std::unique_ptr<S> input) { adopt<Input>(input, input_, inputOwner_); }
+    template <class S>
+    void setStore(std::unique_ptr<S> store) { adopt<ProgressStore>(store, store_, storeOwner_); }
+    template <class S>
+    void setAudio(std::unique_ptr<S> audio) { adopt<AudioSystem>(audio, audio_, audioOwner_); }
 
     // Size of the screen in pixels, for camera conversions and the UI.
     glm::vec2 screenSize{720.0f, 1280.0f};
@@ -51,9 +60,17 @@ public:
     std::string result = "running";
 
 private:
-    std::unique_ptr<Input> input_;
-    std::unique_ptr<ProgressStore> store_;
-    std::unique_ptr<AudioSystem> audio_;
+    template <class T, class S>
+    static void adopt(std::unique_ptr<S>& given, T*& view, std::unique_ptr<Service>& owner) {
+        view = given.get();
+        owner = std::move(given);
+    }
+
+    // The systems are let go after the scenes (declared first), so no scene outlives them.
+    std::unique_ptr<Service> inputOwner_, storeOwner_, audioOwner_;
+    Input* input_ = nullptr;
+    ProgressStore* store_ = nullptr;
+    AudioSystem* audio_ = nullptr;
     std::unique_ptr<Settings> settings_;
     SceneManager scenes_;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include "engine/core/Service.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ enum class Key { Escape, Left, Right, Up, Down, A, D, W, S, Space, Return, F11, 
 
 // The state of touches, mouse and keys for one frame. Backends and tests feed events between
 // frames; beginFrame() turns them into what behaviours read during the frame.
-class Input {
+class Input : public Service {
 public:
     // Queries.
     int touchCount() const { return static_cast<int>(touches_.size()); }

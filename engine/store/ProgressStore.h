@@ -9,6 +9,7 @@
 
 #include "engine/store/StoreBatch.h"
 #include "engine/store/StoreWriter.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ namespace engine {
 // order, each commit synced to disk (synchronous=FULL) before it counts in flushCount(). A crash
 // or a power cut keeps every counted flush and loses at most the ones still on their way, a few
 // frames' worth while the disk keeps up; the file is never left half-written.
-class ProgressStore {
+class ProgressStore : public Service {
     struct Token {  // keeps construction to the factories below
         explicit Token() = default;
     };
