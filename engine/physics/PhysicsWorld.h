@@ -61,9 +61,9 @@ public:
     // Pairs overlapping after the last step, less those dropped since.
     std::size_t overlapCount() const;
 
-    struct Impl;
-
 private:
+    // Its records and the parts of a step, told in WorldRecords.h.
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
