@@ -98,35 +98,35 @@ void PhysicsWorld::Impl::widen() {
         grid.erase(slot);
     };
     for (std::uint32_t i = 0; i < n; ++i) {
-        const Travel& q = travels[i];
+        const Travel& tv = travels[i];
         // The active list runs in slot order.
-        for (; idle < q.slot; ++idle) rest(idle);
-        idle = q.slot + 1;
-        PairSide& h = sides[q.slot];
-        Widening& k = widenings[q.slot];
-        const bool continuing = h.serial == q.serial;
+        for (; idle < tv.slot; ++idle) rest(idle);
+        idle = tv.slot + 1;
+        PairSide& side = sides[tv.slot];
+        Widening& wd = widenings[tv.slot];
+        const bool continuing = side.serial == tv.serial;
         const collide::Rect& r = sweptBounds[i];
-        const collide::Rect& w = k.wide;
-        const bool inside = w.minX <= r.minX && w.minZ <= r.minZ && w.maxX >= r.maxX && w.maxZ >= r.maxZ;
+        const collide::Rect& was = wd.wide;
+        const bool inside = was.minX <= r.minX && was.minZ <= r.minZ && was.maxX >= r.maxX && was.maxZ >= r.maxZ;
         const bool fresh = !continuing || !inside;
-        h.standing = fresh ? 0 : q.serial;
+        side.standing = fresh ? 0 : tv.serial;
         if (fresh) {
-            k.formerIndex = static_cast<std::uint32_t>(formerWide.size());
-            formerWide.push_back(continuing ? w : collide::Rect{none, none, none, none});
+            wd.formerIndex = static_cast<std::uint32_t>(formerWide.size());
+            formerWide.push_back(continuing ? was : collide::Rect{none, none, none, none});
             const float all = std::min(kWideMost, kWideShare * std::min(r.maxX - r.minX, r.maxZ - r.minZ));
-            const glm::vec3 ahead = q.moved * kWideSteps;
-            k.wide = {r.minX - all + std::min(ahead.x, 0.0f), r.minZ - all + std::min(ahead.z, 0.0f),
-                      r.maxX + all + std::max(ahead.x, 0.0f), r.maxZ + all + std::max(ahead.z, 0.0f)};
+            const glm::vec3 ahead = tv.moved * kWideSteps;
+            wd.wide = {r.minX - all + std::min(ahead.x, 0.0f), r.minZ - all + std::min(ahead.z, 0.0f),
+                       r.maxX + all + std::max(ahead.x, 0.0f), r.maxZ + all + std::max(ahead.z, 0.0f)};
             rewidened.push_back(i);
-            grid.set(q.slot, k.wide);
+            grid.set(tv.slot, wd.wide);
         }
-        h.end = q.end;
-        h.radius = q.radius;
-        h.room = q.simple && q.body != kBodyOutsideWorld ? 0.5f * q.radius - glm::length(q.moved)
-                                                         : -std::numeric_limits<float>::infinity();
-        h.body = q.body;
-        h.serial = q.serial;
-        k.activeIndex = i;
+        side.end = tv.end;
+        side.radius = tv.radius;
+        side.room = tv.simple && tv.body != kBodyOutsideWorld ? 0.5f * tv.radius - glm::length(tv.moved)
+                                                              : -std::numeric_limits<float>::infinity();
+        side.body = tv.body;
+        side.serial = tv.serial;
+        wd.activeIndex = i;
     }
     for (; idle < sides.size(); ++idle) rest(idle);
 }
@@ -194,22 +194,22 @@ template <bool Fetch>
 void PhysicsWorld::Impl::testPairs() {
     // Plain pointers and a count of its own, as in gatherVolumes(): the list only shrinks here.
     Pair* const ps = pairs.data();
-    const PairSide* const hs = sides.data();
+    const PairSide* const ss = sides.data();
     const Widening* const ws = widenings.data();
     std::size_t count = pairs.size();
     for (std::size_t k = 0; k < count;) {
         if (Fetch && k + kAhead < count) {
-            prefetch(&hs[ps[k + kAhead].a]);
-            prefetch(&hs[ps[k + kAhead].b]);
+            prefetch(&ss[ps[k + kAhead].a]);
+            prefetch(&ss[ps[k + kAhead].b]);
         }
-        Pair& c = ps[k];
-        const PairSide& x = hs[c.a];
-        const PairSide& y = hs[c.b];
+        Pair& pair = ps[k];
+        const PairSide& x = ss[pair.a];
+        const PairSide& y = ss[pair.b];
         // Widened bounds that both stood still met when the pair was made, and still do. A serial
         // of 0 never matches: that side took no part.
-        bool keep = x.standing == c.low && y.standing == c.high;
+        bool keep = x.standing == pair.low && y.standing == pair.high;
         if (!keep) [[unlikely]]
-            keep = x.serial == c.low && y.serial == c.high && collide::touches(ws[c.a].wide, ws[c.b].wide);
+            keep = x.serial == pair.low && y.serial == pair.high && collide::touches(ws[pair.a].wide, ws[pair.b].wide);
         bool now = false;
         // Two volumes without a body, or carried by one, never touch.
         if (keep && (x.body != y.body || x.body == kBodyOutsideWorld)) {
@@ -220,20 +220,20 @@ void PhysicsWorld::Impl::testPairs() {
             if (x.room + y.room >= 0.0f) {
                 now = glm::dot(d, d) <= radii * radii;
             } else {
-                now = touchingSlowly(ws[c.a].activeIndex, ws[c.b].activeIndex);
+                now = touchingSlowly(ws[pair.a].activeIndex, ws[pair.b].activeIndex);
             }
         }
-        if (now != static_cast<bool>(c.touching)) [[unlikely]] {
+        if (now != static_cast<bool>(pair.touching)) [[unlikely]] {
             // Gone from the set: an exit only if both volumes took part in this step (their records
             // say so by their serials); dropped ones are silent.
-            if (now || (x.serial == c.low && y.serial == c.high)) changes.push_back({c.order(), c.a, c.b, now});
-            c.touching = now ? 1 : 0;
+            if (now || (x.serial == pair.low && y.serial == pair.high)) changes.push_back({pair.order(), pair.a, pair.b, now});
+            pair.touching = now ? 1 : 0;
         }
         if (keep) [[likely]] {
             ++k;
             continue;
         }
-        if (k + 1 < count) c = ps[count - 1];
+        if (k + 1 < count) pair = ps[count - 1];
         --count;
     }
     pairs.resize(count);

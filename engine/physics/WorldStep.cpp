@@ -185,12 +185,12 @@ void PhysicsWorld::Impl::gatherVolumes(float h) {
         // A sphere turning about its own centre sweeps nothing: its centre's path is sampled anyway.
         a.reach = v.box ? collide::reach(v) : 0.0f;
         a.boundsHalf = e;
-        Travel& q = ts[i];
-        q.object = &o;
-        q.body = !body ? kNoSlot : m.ownBody ? m.bodySlot : body->slot_ == kNoSlot ? kBodyOutsideWorld : body->slot_;
-        q.slot = slot;
-        q.serial = m.serial;
-        q.radius = v.radius;
+        Travel& tv = ts[i];
+        tv.object = &o;
+        tv.body = !body ? kNoSlot : m.ownBody ? m.bodySlot : body->slot_ == kNoSlot ? kBodyOutsideWorld : body->slot_;
+        tv.slot = slot;
+        tv.serial = m.serial;
+        tv.radius = v.radius;
         // A moved volume's poses are complete: swept and settled while its figures are at hand.
         // Bounds of a fixed size need only the extremes of the centres (rounding keeps their order).
         glm::vec3 lo = v.center, hi = v.center;
@@ -204,14 +204,14 @@ void PhysicsWorld::Impl::gatherVolumes(float h) {
         }
         if (v.box && a.turned) {
             rs[i] = {v.center.x - e.x, v.center.z - e.z, v.center.x + e.x, v.center.z + e.z};
-            q.minY = v.center.y - e.y;
-            q.maxY = v.center.y + e.y;
+            tv.minY = v.center.y - e.y;
+            tv.maxY = v.center.y + e.y;
             a.turned = false;
             for (std::size_t s = 1; s < stride; ++s) sweep(i, s, at(i, s));
         } else {
             rs[i] = {lo.x - e.x, lo.z - e.z, hi.x + e.x, hi.z + e.z};
-            q.minY = lo.y - e.y;
-            q.maxY = hi.y + e.y;
+            tv.minY = lo.y - e.y;
+            tv.maxY = hi.y + e.y;
         }
         if (mark) {
             settle(i);
@@ -248,9 +248,9 @@ void PhysicsWorld::Impl::sweep(std::size_t i, std::size_t s, const Pose& now) {
     collide::Rect& r = sweptBounds[i];
     r = {std::min(r.minX, now.center.x - e.x), std::min(r.minZ, now.center.z - e.z), std::max(r.maxX, now.center.x + e.x),
          std::max(r.maxZ, now.center.z + e.z)};
-    Travel& q = travels[i];
-    q.minY = std::min(q.minY, now.center.y - e.y);
-    q.maxY = std::max(q.maxY, now.center.y + e.y);
+    Travel& tv = travels[i];
+    tv.minY = std::min(tv.minY, now.center.y - e.y);
+    tv.maxY = std::max(tv.maxY, now.center.y + e.y);
 }
 
 void PhysicsWorld::Impl::capture(std::size_t s) {
@@ -268,14 +268,14 @@ void PhysicsWorld::Impl::capture(std::size_t s) {
 [[gnu::always_inline]] inline void PhysicsWorld::Impl::settle(std::size_t i) {
     const Sweep& a = sweeps[i];
     const Pose& last = pose(i, stride - 1);
-    Travel& q = travels[i];
-    q.end = last.center;
-    q.moved = last.center - pose(i, 0).center;
-    q.simple = stride == 2 && !a.start.box && !a.jumped && !a.turned;
-    q.still = stride == 2 && a.start.box && !a.jumped && !a.turned && q.moved == glm::vec3(0.0f) &&
+    Travel& tv = travels[i];
+    tv.end = last.center;
+    tv.moved = last.center - pose(i, 0).center;
+    tv.simple = stride == 2 && !a.start.box && !a.jumped && !a.turned;
+    tv.still = stride == 2 && a.start.box && !a.jumped && !a.turned && tv.moved == glm::vec3(0.0f) &&
               last.rotation == pose(i, 0).rotation;
     // The pose the next step compares with: the active list is fixed for the rest of this one.
-    Member& m = members[q.slot];
+    Member& m = members[tv.slot];
     m.lastPose = last;
     m.hasLastPose = true;
 }
