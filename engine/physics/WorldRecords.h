@@ -5,8 +5,9 @@
 //
 // Needs: the volumes and bodies of one scene, which add and remove themselves as their objects
 // go live and die; the frame calls step(), then dispatchEvents().
-// Assumes: components are only ever appended to an object; only bodies move during a step;
-// behaviours never write a body's forces, slot or step marks, nor a volume's slot.
+// Assumes: components are only ever appended to an object; only bodies move during a step; the
+// slots of bodies and volumes, and a body's pending forces, are written by the world alone
+// (beyond addForce and addTorque), which their privacy enforces.
 //
 // How it works. A volume has a slot, its place in every record kept by slot (reused once it
 // dies), and a serial, issued when it is added and again whenever its overlaps are dropped.

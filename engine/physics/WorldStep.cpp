@@ -9,7 +9,7 @@
 // integrated right there through every sub-step while its object is at hand, its poses read off
 // the body's transform; a second volume of that body copies them. The other bodies are
 // integrated by integrate() a sub-step at a time, and capture() then reads the poses of the
-// volumes left pending. Integration per sub-step h: v += F/m h, v *= max(0, 1 - drag h),
+// other volumes (the captured list). Integration per sub-step h: v += F/m h, v *= max(0, 1 - drag h),
 // p += v h, likewise for torque and turning; terms that cannot change anything are skipped.
 #include <algorithm>
 #include <bit>
