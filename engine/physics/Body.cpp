@@ -8,8 +8,8 @@ namespace engine {
 
 void Body::addForce(glm::vec3 f, ForceMode mode) {
     switch (mode) {
-    case ForceMode::Force: force += f; break;
-    case ForceMode::Acceleration: force += f * mass; break;
+    case ForceMode::Force: force_ += f; break;
+    case ForceMode::Acceleration: force_ += f * mass; break;
     case ForceMode::Impulse: velocity += f / (mass > 0.0f ? mass : 1.0f); break;
     case ForceMode::VelocityChange: velocity += f; break;
     }
@@ -17,8 +17,8 @@ void Body::addForce(glm::vec3 f, ForceMode mode) {
 
 void Body::addTorque(glm::vec3 t, ForceMode mode) {
     switch (mode) {
-    case ForceMode::Force: torque += t; break;
-    case ForceMode::Acceleration: torque += t * mass; break;
+    case ForceMode::Force: torque_ += t; break;
+    case ForceMode::Acceleration: torque_ += t * mass; break;
     case ForceMode::Impulse: angularVelocity += t / (mass > 0.0f ? mass : 1.0f); break;
     case ForceMode::VelocityChange: angularVelocity += t; break;
     }

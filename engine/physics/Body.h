@@ -34,16 +34,22 @@ public:
     void setEulerAngles(glm::vec3 degrees);
     glm::vec3 forward() const;
 
+    // The forces and torques added since the last step, which applies and clears them.
+    glm::vec3 force() const { return force_; }
+    glm::vec3 torque() const { return torque_; }
+
     void reflect(Fields& f) override;
     void onLive() override;
     void onDead() override;
 
-    // Physics-side state. Forces and torques are cleared after each step.
-    glm::vec3 force{0.0f};
-    glm::vec3 torque{0.0f};
-    std::uint32_t slot = 0xFFFFFFFFu;  // place in the world's body list
+private:
+    // Written by the physics world alone (and the forces by addForce and addTorque).
+    friend class PhysicsWorld;
+    glm::vec3 force_{0.0f};
+    glm::vec3 torque_{0.0f};
+    std::uint32_t slot_ = 0xFFFFFFFFu;  // place in the world's body list
     // Which volume's poses moved it through the current step, when one did.
-    std::uint32_t movedBy = 0;
+    std::uint32_t movedBy_ = 0;
 };
 
 }  // namespace engine

@@ -20,7 +20,8 @@ struct RaycastHit {
 };
 
 // Integrates the bodies of one scene and reports trigger overlaps. Deterministic for a given
-// sequence of frame times: events come in the order of the pairs' creation serials.
+// sequence of frame times: events come in the order of their volumes' serials, issued when a
+// volume is added and again when its overlaps are dropped.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Scene& scene);
@@ -61,9 +62,9 @@ public:
     // Pairs overlapping after the last step, less those dropped since.
     std::size_t overlapCount() const;
 
-    struct Impl;
-
 private:
+    // Its records and the parts of a step, told in WorldRecords.h.
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 

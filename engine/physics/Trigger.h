@@ -61,10 +61,9 @@ public:
     void onActivation(bool shown) override;
     void onDead() override;
 
-    // Physics-side bookkeeping.
-    std::uint32_t proxy = 0xFFFFFFFFu;
-
 private:
+    friend class PhysicsWorld;
+    std::uint32_t slot_ = 0xFFFFFFFFu;  // place in the world's records, written by the world alone
     bool enabled_ = true;
     bool contacts_ = true;
 };

@@ -333,7 +333,7 @@ TEST_F(PhysicsTest, ForcesActInTheNextStepWithDragThenClear) {
     EXPECT_NEAR(body->velocity.x, v1, 1e-6);
     EXPECT_NEAR(body->position().x, v1 * 0.02, 1e-7);
     EXPECT_NEAR(body->angularVelocity.y, (2.0 / 2.0 * 0.02) * (1.0 - 0.05 * 0.02), 1e-6);
-    EXPECT_EQ(body->force, glm::vec3(0.0f));
+    EXPECT_EQ(body->force(), glm::vec3(0.0f));
     fx.step();  // no force now: drag alone
     const double v2 = v1 * (1.0 - 0.5 * 0.02);
     EXPECT_NEAR(body->velocity.x, v2, 1e-6);

@@ -662,7 +662,7 @@ TEST(EnemyFire, RocketThrustsDownAndOnlyRexmermiShootsItDown) {
     const glm::vec3 nose = r->transform().rotation() * glm::vec3(0, 0, 1);
     EXPECT_NEAR(nose.y, -1.0f, 1e-5f);  // turned 90 degrees about its own x axis
     a.fx.step();
-    EXPECT_EQ(r->getComponent<engine::Body>()->force, glm::vec3(0, 0, -17));
+    EXPECT_EQ(r->getComponent<engine::Body>()->force(), glm::vec3(0, 0, -17));
     a.hit("mermi", r->transform().position());
     a.fx.step();
     EXPECT_TRUE(r);
@@ -785,7 +785,7 @@ TEST(Movement, DriftersFollowTheirPushTablesAndBoundFlags) {
         glm::vec2 lo(1e9f), hi(-1e9f);
         for (int i = 0; i < 3000; ++i) {
             a.fx.step(1, dt);
-            const glm::vec2 f(body->force.x / dt, body->force.z / dt);
+            const glm::vec2 f(body->force().x / dt, body->force().z / dt);
             lo = glm::min(lo, f);
             hi = glm::max(hi, f);
         }
@@ -811,7 +811,7 @@ TEST(Movement, RockScattersAfterAnEnemyUntilItsNextContact) {
     float lowestZ = 1e9f;
     for (int i = 0; i < 500; ++i) {
         a.fx.step();
-        lowestZ = std::min(lowestZ, rock.gameObject().getComponent<engine::Body>()->force.z);
+        lowestZ = std::min(lowestZ, rock.gameObject().getComponent<engine::Body>()->force().z);
     }
     EXPECT_LT(lowestZ, 0.0f);  // the base push alone never points down with a positive factor
     a.hit("mermi", rock.transform().position());
@@ -854,7 +854,7 @@ TEST(Movement, StraightMoverAndCrossingCraft) {
     c.addComponent<brotemas>().patlama = a.blowFx;
     Ref<GameObject> craft = a.scene().instantiate(c, {-20, 0, 10}, kIdentity);
     a.fx.step();
-    const float push = craft->getComponent<engine::Body>()->force.x;
+    const float push = craft->getComponent<engine::Body>()->force().x;
     EXPECT_GE(push, 16.0f);
     EXPECT_LE(push, 20.0f);
     for (const char* tag : {"mermi", "Player"}) a.hit(tag, {-20, 0, 10});
