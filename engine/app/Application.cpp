@@ -52,6 +52,7 @@ Application::Application() : runtime_(std::make_unique<Runtime>()), router_(std:
     runtime_->setStore(ProgressStore::inMemory());
     runtime_->setAudio(std::make_unique<AudioSystem>());
     addSynthesizedClips(runtime_->audio());
+    runtime_->equipScene = [](Scene& scene) { scene.setPhysics(std::make_unique<PhysicsWorld>(scene)); };
 }
 Application::~Application() = default;
 

@@ -52,6 +52,10 @@ public:
     // Size of the screen in pixels, for camera conversions and the UI.
     glm::vec2 screenSize{720.0f, 1280.0f};
 
+    // Gives each new scene the systems of the rooms above core (its physics world); the
+    // application sets it.
+    std::function<void(Scene&)> equipScene;
+
     // Platform actions; the window backend replaces them.
     std::function<void(const std::string& url)> openUrl;
     std::function<void()> quit;

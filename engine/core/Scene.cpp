@@ -6,7 +6,6 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -16,14 +15,17 @@ constexpr double kTimeMargin = 1e-5;
 }
 
 Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
-    : runtime_(&runtime), name_(std::move(name)), buildIndex_(buildIndex),
-      physics_(std::make_unique<PhysicsWorld>(*this)), scheduler_(runtime.time) {}
+    : runtime_(&runtime), name_(std::move(name)), buildIndex_(buildIndex), scheduler_(runtime.time) {
+    if (runtime.equipScene) runtime.equipScene(*this);
+}
 
 Scene::~Scene() {
     // Sequences first: their frames may hold references into the objects.
     scheduler_.clear();
     objects_.clear();
-    physics_.reset();
+    // After the objects: their volumes and bodies leave the world as they go.
+    physicsOwner_.reset();
+    physics_ = nullptr;
 }
 
 GameObject& Scene::make(std::string name, GameObject* parent, bool asTemplate) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Service.h"
 
 namespace engine {
 
@@ -28,6 +29,12 @@ public:
     int buildIndex() const { return buildIndex_; }
     Runtime& runtime() const { return *runtime_; }
     PhysicsWorld& physics() { return *physics_; }
+    // The runtime's equipScene hands every new scene its physics world through here.
+    template <class W>
+    void setPhysics(std::unique_ptr<W> world) {
+        physics_ = world.get();
+        physicsOwner_ = std::move(world);
+    }
     Scheduler& scheduler() { return scheduler_; }
 
     // Building. Objects made before start() run their creation steps in start(); objects made
@@ -98,7 +105,8 @@ private:
     std::vector<Behaviour*> behaviours_;           // creation order; null once destroyed
     std::size_t behaviourGaps_ = 0;                // nulls in behaviours_
     std::vector<ObjectHandle> pendingDestroy_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Service> physicsOwner_;
+    PhysicsWorld* physics_ = nullptr;
     Scheduler scheduler_;
 };
 

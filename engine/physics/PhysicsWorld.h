@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include "engine/core/Service.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ struct RaycastHit {
 // Integrates the bodies of one scene and reports trigger overlaps. Deterministic for a given
 // sequence of frame times: events come in the order of their volumes' serials, issued when a
 // volume is added and again when its overlaps are dropped.
-class PhysicsWorld {
+class PhysicsWorld : public Service {
 public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld();

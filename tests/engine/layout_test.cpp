@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <regex>
 #include <string>
 #include <vector>
@@ -55,6 +57,33 @@ TEST(LayoutTest, BehavioursSeeTheEngineButNotTheApplicationAndTheProgramNamesNoG
         }
     }
     EXPECT_GT(checked, 500) << "the sources were not found under " << kRoot;
+}
+
+// The engine's rooms stand in layers: core at the bottom; physics and ui on it; content, render,
+// audio, store and input above them; the application on top. A room includes its own and lower
+// layers only (content also reads audio's clip names), and only render, audio and app see SDL.
+TEST(LayoutTest, EngineRoomsIncludeOnlyTheLayersBelowThem) {
+    const std::map<std::string, int> layer = {{"core", 0},    {"physics", 1}, {"ui", 1},    {"content", 2}, {"render", 2},
+                                              {"audio", 2},   {"store", 2},   {"input", 2}, {"app", 3}};
+    const std::set<std::pair<std::string, std::string>> besides = {{"content", "audio"}};
+    const std::set<std::string> seeSdl = {"render", "audio", "app"};
+    int checked = 0;
+    for (const auto& [room, level] : layer) {
+        for (const Include& i : includesUnder(fs::path("engine") / room)) {
+            ++checked;
+            if (startsWith(i.target, "SDL")) {
+                EXPECT_TRUE(seeSdl.count(room)) << i.file << " includes " << i.target;
+                continue;
+            }
+            if (!startsWith(i.target, "engine/")) continue;
+            const std::string to = i.target.substr(7, i.target.find('/', 7) - 7);
+            const auto target = layer.find(to);
+            ASSERT_NE(target, layer.end()) << i.file << " includes " << i.target << ", a room of no layer";
+            const bool ok = to == room || target->second < level || besides.count({room, to});
+            EXPECT_TRUE(ok) << i.file << " includes " << i.target << ": " << room << " may not reach up or across to " << to;
+        }
+    }
+    EXPECT_GT(checked, 300);
 }
 
 }  // namespace
