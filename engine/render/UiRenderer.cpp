@@ -159,7 +159,8 @@ void UiRenderer::drawElement(const UiElement& e, const Mapping& m) {
     const float px = e.scale * m.k.y;  // viewport pixels per reference pixel
     Widget* w = e.widget;
     if (auto* panel = dynamic_cast<Panel*>(w)) {
-        fill(r, panel->color, panel->rounded ? kPanelRadius * px : 0.0f);
+        if (panel->isStar()) fillStar(r, panel->color);
+        else fill(r, panel->color, panel->rounded ? kPanelRadius * px : 0.0f);
     } else if (auto* button = dynamic_cast<Button*>(w)) {
         fill(r, button->currentColor(), button->rounded ? kButtonRadius * px : 0.0f);
     } else if (auto* slider = dynamic_cast<Slider*>(w)) {
@@ -222,6 +223,25 @@ void UiRenderer::fillCircle(SDL_FPoint centre, float radius, glm::vec4 color) {
     }
     std::vector<int> idx;
     for (int i = 1; i <= kSteps; ++i) idx.insert(idx.end(), {0, i, i % kSteps + 1});
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void UiRenderer::fillStar(const SDL_FRect& r, glm::vec4 color) {
+    if (color.a <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
+    const SDL_Color c = toColor(color);
+    const float outer = 0.5f * std::min(r.w, r.h), inner = 0.4f * outer;
+    const SDL_FPoint centre{r.x + 0.5f * r.w, r.y + 0.5f * r.h};
+    // A fan around ten points, outer and inner by turns, the first point straight up.
+    constexpr int kPoints = 10;
+    std::vector<SDL_Vertex> v;
+    v.push_back({centre, c, {0, 0}});
+    for (int i = 0; i < kPoints; ++i) {
+        const float a = -0.5f * kPi + kPi * static_cast<float>(i) / 5.0f;
+        const float d = i % 2 == 0 ? outer : inner;
+        v.push_back({{centre.x + d * std::cos(a), centre.y + d * std::sin(a)}, c, {0, 0}});
+    }
+    std::vector<int> idx;
+    for (int i = 1; i <= kPoints; ++i) idx.insert(idx.end(), {0, i, i % kPoints + 1});
     SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 

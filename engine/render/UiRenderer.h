@@ -77,6 +77,7 @@ private:
     void drawElement(const UiElement& e, const Mapping& m);
     void fill(const SDL_FRect& r, glm::vec4 color, float radius);
     void fillCircle(SDL_FPoint c, float radius, glm::vec4 color);
+    void fillStar(const SDL_FRect& r, glm::vec4 color);
     // A white text texture, from the cache or rendered now; null when there is nothing to draw.
     const CachedText* text(const std::string& s, int pixels, bool bold, int wrapWidth, int align);
     void drawText(const std::string& s, const SDL_FRect& box, float pixels, bool bold, bool wrap, int align, glm::vec4 color);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <glm/vec4.hpp>
 
 #include "engine/ui/Widget.h"
@@ -14,8 +16,13 @@ public:
     bool rounded = false;
     // A shown blocking panel swallows presses, so nothing below it (UI or world) is pressed.
     bool blocksInput = true;
+    // "box", or "star": a five-pointed star filling the rect's inner square (ratings).
+    std::string shape = "box";
+
+    bool isStar() const { return shape == "star"; }
 
     void reflect(Fields& f) override;
+    std::optional<std::string> contentError() const override;
     bool takesPointer() const override { return blocksInput; }
 };
 

@@ -1043,9 +1043,9 @@ TEST_F(LevelPlayTest, LevelFromItsFilesRunsToVictory) {
     EXPECT_TRUE(s.findPath("/GameControl/Hud/Victory")->activeInHierarchy());
     EXPECT_TRUE(s.findPath("/GameControl/Hud/Dark")->activeInHierarchy());
     EXPECT_FALSE(s.findPath("/GameControl/Hud/GameOver")->activeInHierarchy());
-    EXPECT_TRUE(s.findPath("/GameControl/Hud/Victory/Star1")->activeInHierarchy());
-    EXPECT_FALSE(s.findPath("/GameControl/Hud/Victory/Star2")->activeInHierarchy());
-    Label* coins = s.findPath("/GameControl/Hud/Coins")->getComponent<Label>();
+    EXPECT_TRUE(s.findPath("/GameControl/Hud/Victory/Slot1/Star1")->activeInHierarchy());
+    EXPECT_FALSE(s.findPath("/GameControl/Hud/Victory/Slot2/Star2")->activeInHierarchy());
+    Label* coins = s.findPath("/GameControl/Hud/Victory/Coins")->getComponent<Label>();
     EXPECT_EQ(coins->text, "Coin Gained: 6");
     EXPECT_EQ(s.findPath("/GameControl/Hud/Score")->getComponent<Label>()->text, "Score: 60");
 
@@ -1074,7 +1074,7 @@ TEST_F(LevelPlayTest, LevelFromItsFilesRunsToDefeatWhenThePlanetFalls) {
     EXPECT_EQ(s.findWithTag("Player"), nullptr);
     EXPECT_TRUE(s.findPath("/GameControl/Hud/GameOver")->activeInHierarchy());
     EXPECT_FALSE(s.findPath("/GameControl/Hud/Victory")->activeInHierarchy());
-    EXPECT_EQ(s.findPath("/GameControl/Hud/Coins")->getComponent<Label>()->text, "Coin Gained: 0");
+    EXPECT_EQ(s.findPath("/GameControl/Hud/Victory/Coins")->getComponent<Label>()->text, "Coin Gained: 0");
     EXPECT_FALSE(store().hasKey("13"));
     EXPECT_EQ(fx.rt().result, "lost");
     EXPECT_EQ(StubBoss::created, 0);
@@ -1218,19 +1218,19 @@ TEST(ShippedLevel, AThreeStarVictoryOffersTheBonusOnceAndItsCoinFliesToTheBalanc
         ASSERT_TRUE(g.shown(victory + "/Balance"));
         EXPECT_EQ(g.scene().findPath(victory + "/Balance/Value")->getComponent<Label>()->text, "40");
         if (rating < 7) {
-            EXPECT_FALSE(g.shown(victory + "/Star3"));
-            EXPECT_FALSE(g.shown(victory + "/Star3/Bonus/Open"));
+            EXPECT_FALSE(g.shown(victory + "/Slot3/Star3"));
+            EXPECT_FALSE(g.shown(victory + "/Slot3/Star3/Bonus/Open"));
             continue;
         }
-        ASSERT_TRUE(g.shown(victory + "/Star3/Shape"));
-        EXPECT_FALSE(g.shown(victory + "/Star3/Bonus/Reward"));
-        g.press(victory + "/Star3/Bonus/Open");
-        EXPECT_TRUE(g.shown(victory + "/Star3/Bonus/Shade"));
-        EXPECT_TRUE(g.shown(victory + "/Star3/Bonus/Reward"));
+        ASSERT_TRUE(g.shown(victory + "/Slot3/Star3/Shape"));
+        EXPECT_FALSE(g.shown(victory + "/Slot3/Star3/Bonus/Reward"));
+        g.press(victory + "/Slot3/Star3/Bonus/Open");
+        EXPECT_TRUE(g.shown(victory + "/Slot3/Star3/Bonus/Shade"));
+        EXPECT_TRUE(g.shown(victory + "/Slot3/Star3/Bonus/Reward"));
         EXPECT_EQ(g.store().getInt("unlock"), 40) << "opening pays nothing";
         // Two fingers let go of the collect button in the same frame: it pays once.
         const auto elements = engine::layoutUi(g.scene(), g.rt().screenSize);
-        const auto* collect = g.scene().findPath(victory + "/Star3/Bonus/Reward/Collect")->getComponent<engine::Button>();
+        const auto* collect = g.scene().findPath(victory + "/Slot3/Star3/Bonus/Reward/Collect")->getComponent<engine::Button>();
         const glm::vec2 p = engine::findElement(elements, collect)->rect.center();
         ASSERT_EQ(engine::hitTest(elements, p)->widget, collect);
         for (int finger : {0, 1}) g.rt().input().touchEvent(finger, engine::TouchPhase::Began, p);
@@ -1238,8 +1238,8 @@ TEST(ShippedLevel, AThreeStarVictoryOffersTheBonusOnceAndItsCoinFliesToTheBalanc
         for (int finger : {0, 1}) g.rt().input().touchEvent(finger, engine::TouchPhase::Ended, p);
         g.fx.step();
         EXPECT_EQ(g.store().getInt("unlock"), 340);
-        EXPECT_FALSE(g.shown(victory + "/Star3/Bonus")) << "the offer goes once it is taken";
-        EXPECT_TRUE(g.shown(victory + "/Star3/Shape"));
+        EXPECT_FALSE(g.shown(victory + "/Slot3/Star3/Bonus")) << "the offer goes once it is taken";
+        EXPECT_TRUE(g.shown(victory + "/Slot3/Star3/Shape"));
         EXPECT_TRUE(g.shown(victory + "/Next"));
 
         GameObject* coin = g.scene().find("HudCoin");

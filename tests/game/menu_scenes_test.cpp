@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "Assets/Scripts/Level/LevelControl.h"
 #include "engine/content/Content.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -16,6 +18,7 @@
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiLayout.h"
 #include "tests/support/SceneFixture.h"
@@ -29,14 +32,16 @@ constexpr int kLevels = 60;
 struct Game {
     testing_support::SceneFixture fx;
 
-    // The real content; the levels are stood in for by empty scenes, so that these runs stay
-    // short and only show where the menus lead.
-    explicit Game(const fs::path* storeFile = nullptr) {
+    enum class Levels { StoodIn, Shipped };
+    // The real content; unless asked for, the levels are stood in for by empty scenes, so that
+    // these runs stay short and only show where the menus lead.
+    explicit Game(const fs::path* storeFile = nullptr, Levels levels = Levels::StoodIn) {
         if (storeFile) fx.rt().setStore(engine::ProgressStore::open(*storeFile));
         if (auto err = engine::installContent(fx.rt(), engine::defaultAssetsFolder())) throw std::runtime_error(*err);
-        for (int n = 1; n <= kLevels; ++n)
-            rt().scenes().catalog().add(
-                std::to_string(n), [](engine::Scene&) -> std::optional<std::string> { return std::nullopt; }, false);
+        if (levels == Levels::StoodIn)
+            for (int n = 1; n <= kLevels; ++n)
+                rt().scenes().catalog().add(
+                    std::to_string(n), [](engine::Scene&) -> std::optional<std::string> { return std::nullopt; }, false);
     }
 
     engine::Runtime& rt() { return fx.rt(); }
@@ -372,4 +377,198 @@ TEST(MenuScenes, TheCreditsAreReachedFromTheSettingsAndLeadBack) {
     g.fx.run(9.2f);
     g.press("/CreditsCanvas/Next");
     EXPECT_EQ(g.current(), "Menu");
+}
+
+namespace {
+
+std::string pathOf(const engine::GameObject& o) {
+    return (o.parent() ? pathOf(*o.parent()) : std::string()) + "/" + o.name();
+}
+
+bool isAncestor(const engine::GameObject* a, const engine::GameObject* b) {
+    for (const engine::GameObject* p = b; p; p = p->parent())
+        if (p == a) return true;
+    return false;
+}
+
+// What a player sees of a widget: a label with no text or a clear panel draws nothing.
+bool drawsSomething(const engine::Widget& w) {
+    if (auto* l = dynamic_cast<const engine::Label*>(&w)) return !l->text.empty() && l->color.a > 0.0f;
+    if (auto* p = dynamic_cast<const engine::Panel*>(&w)) return p->color.a > 0.0f;
+    return true;
+}
+
+// The faults of the screen as laid out now: a widget of the front layer (what lies over the last
+// panel covering the whole screen, which dims or hides all below it) that leaves the screen, or
+// that overlaps another one that is neither its own part nor its container.
+std::vector<std::string> layoutFaults(Game& g) {
+    const glm::vec2 screen = g.rt().screenSize;
+    const std::vector<engine::UiElement> all = engine::layoutUi(g.fx.scene(), screen);
+    std::size_t front = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const engine::UiRect& r = all[i].rect;
+        if (dynamic_cast<engine::Panel*>(all[i].widget) && r.min.x <= 0.5f && r.min.y <= 0.5f && r.max.x >= screen.x - 0.5f &&
+            r.max.y >= screen.y - 0.5f)
+            front = i + 1;
+    }
+    std::vector<const engine::UiElement*> seen;
+    for (std::size_t i = front; i < all.size(); ++i) {
+        const engine::UiElement& e = all[i];
+        if (!drawsSomething(*e.widget)) continue;
+        // Scrolled pages show only through their window.
+        const engine::UiRect r = e.rect.intersect(e.clip);
+        if (r.empty()) continue;
+        seen.push_back(&e);
+    }
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const engine::UiRect r = seen[i]->rect.intersect(seen[i]->clip);
+        const engine::GameObject* a = &seen[i]->widget->gameObject();
+        if (r.min.x < -0.5f || r.min.y < -0.5f || r.max.x > screen.x + 0.5f || r.max.y > screen.y + 0.5f)
+            faults.push_back(pathOf(*a) + " leaves the screen");
+        for (std::size_t j = i + 1; j < seen.size(); ++j) {
+            const engine::GameObject* b = &seen[j]->widget->gameObject();
+            if (isAncestor(a, b) || isAncestor(b, a)) continue;
+            if (r.overlaps(seen[j]->rect.intersect(seen[j]->clip))) faults.push_back(pathOf(*a) + " overlaps " + pathOf(*b));
+        }
+    }
+    return faults;
+}
+
+template <class T>
+T* component(Game& g, const std::string& path) {
+    engine::GameObject* o = g.find(path);
+    return o ? o->getComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+TEST(MenuScenes, EveryShippedPanelLaysOutWithNoOverlapAndWithinTheScreen) {
+    struct Case {
+        const char* name;
+        std::function<void(Game&)> open;
+    };
+    const auto inMenu = [](const char* button) {
+        return [button](Game& g) {
+            g.store().setInt("secretweaponshangar", 1);
+            g.open("Menu");
+            g.press(std::string("/MenuCanvas/") + button);
+            g.fx.step();
+        };
+    };
+    const auto levelEnd = [](const char* scene, bool won, float after) {
+        return [=](Game& g) {
+            g.open(scene);
+            g.fx.run(1.0f);
+            auto* control = LevelControl::findController(g.fx.scene());
+            ASSERT_NE(control, nullptr);
+            if (won) control->zafer();
+            else control->GameOver();
+            g.fx.run(after);
+        };
+    };
+    const Case cases[] = {
+        {"victory", levelEnd("1", true, 7.5f)},
+        {"game over", levelEnd("1", false, 3.0f)},
+        {"boss-mode victory", levelEnd("9999", true, 3.0f)},
+        {"pause",
+         [](Game& g) {
+             g.open("1");
+             g.fx.run(1.0f);
+             g.press("/PauseCanvas/PauseButton");
+         }},
+        {"HUD",
+         [](Game& g) {
+             g.open("1");
+             g.fx.run(1.2f);  // the forward hint is up
+         }},
+        {"fighter shop", inMenu("Hangar")},
+        {"upgrade shop", inMenu("Upgrades")},
+        {"secret shop", inMenu("SecretOpen")},
+        {"hangar",
+         [](Game& g) {
+             g.store().setInt("sparrowal", 1);
+             g.store().setInt("particleal", 1);
+             g.open("5pre");
+             g.fx.run(4.2f);
+         }},
+        {"level select", inMenu("Play")},
+        {"settings", inMenu("SettingsButton")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g(nullptr, Game::Levels::Shipped);
+        c.open(g);
+        for (const std::string& fault : layoutFaults(g)) ADD_FAILURE() << c.name << ": " << fault;
+    }
+}
+
+TEST(MenuScenes, TheCreditsAreLeftByEscapeAndByATapAfterAMoment) {
+    struct Case {
+        const char* how;
+        float after;  // seconds into the roll
+        bool escape;  // else a tap in the middle of the screen
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"escape at once", 0.1f, true, true},
+        {"an early tap", 0.5f, false, false},
+        {"a later tap", 3.0f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Game g;
+        g.open("Credits");
+        g.fx.run(c.after);
+        if (c.escape) {
+            g.rt().input().keyEvent(engine::Key::Escape, true);
+            g.fx.step();
+            g.rt().input().keyEvent(engine::Key::Escape, false);
+            g.fx.step();
+        } else {
+            g.tap(g.rt().screenSize * 0.5f);
+        }
+        EXPECT_EQ(g.current() == "Menu", c.leaves);
+    }
+}
+
+TEST(MenuScenes, AWonLevelKeepsItsBestScoreAndStarsAndTheLevelSelectShowsThem) {
+    Game g(nullptr, Game::Levels::Shipped);
+    struct Win {
+        int score;
+        int best;  // what the store holds afterwards
+    };
+    for (const Win& w : {Win{340, 340}, Win{120, 340}, Win{900, 900}}) {
+        SCOPED_TRACE(w.score);
+        g.open("1");
+        g.fx.run(0.5f);
+        auto* control = LevelControl::findController(g.fx.scene());
+        ASSERT_NE(control, nullptr);
+        control->score = w.score;
+        control->zafer();
+        g.fx.run(4.5f);
+        EXPECT_EQ(g.store().getInt("rekor1"), w.best);
+        EXPECT_EQ(g.store().getInt("yildiz1"), 1) << "a quick win earns one star";
+        const auto* result = component<engine::Label>(g, "/GameControl/Hud/Victory/Result");
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->text, "Score: " + std::to_string(w.score) + "    Best: " + std::to_string(w.best));
+    }
+
+    // Each level button shows what the store holds for its level; nonsense reads as nothing or
+    // as the most there is.
+    struct Stars {
+        const char* level;
+        int stored;
+        const char* shown;
+    };
+    const Stars cases[] = {{"1", 1, "1\n★☆☆"}, {"2", 2, "2\n★★☆"}, {"3", 7, "3\n★★★"}, {"4", -5, "4\n☆☆☆"}, {"5", 0, "5\n☆☆☆"}};
+    for (const Stars& c : cases)
+        if (std::string(c.level) != "1") g.store().setInt(std::string("yildiz") + c.level, c.stored);
+    g.open("Menu");
+    g.press("/MenuCanvas/Play");
+    for (const Stars& c : cases) {
+        const auto* caption = component<engine::Label>(g, kPages + "Page1/" + c.level + "/Caption");
+        ASSERT_NE(caption, nullptr) << c.level;
+        EXPECT_EQ(caption->text, c.shown) << c.level;
+    }
 }

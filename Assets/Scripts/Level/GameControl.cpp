@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "Assets/Scripts/Shared/LevelRecord.h"
 #include "Assets/Scripts/Shared/Saturating.h"
 #include "Assets/Scripts/Shared/Balance.h"
 #include "Assets/Scripts/Level/LevelTools.h"
@@ -350,6 +351,7 @@ engine::Sequence GameControl::victorypanelacma() {
     LevelTools::show(victoryPanel, true);
     LevelTools::show(kararanpanel2, true);
     LevelTools::say(coingainedtex, LevelTools::coinText(score / 10));
+    levelrecord::keep(runtime().store(), scene().name(), score, 1 + (yildizpuanlama > 2 ? 1 : 0) + (yildizpuanlama > 6 ? 1 : 0));
     start(yildiz1gecikme());
     if (yildizpuanlama > 2) start(yildiz2gecikme());
     if (yildizpuanlama > 6) start(yildiz3gecikme());

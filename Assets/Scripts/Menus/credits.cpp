@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 
 REGISTER_BEHAVIOUR(credits);
 
@@ -19,6 +22,18 @@ void credits::reflect(engine::Fields& f) {
 }
 
 void credits::onCreate() { start(tarkunzel()); }
+
+void credits::onUpdate() {
+    engine::Runtime& rt = runtime();
+    elapsed_ += rt.time.deltaTime;
+    const engine::Input& in = rt.input();
+    bool tapped = in.mouseButtonDown(0);
+    for (const engine::Touch& t : in.touches()) tapped = tapped || t.phase == engine::TouchPhase::Began;
+    if (in.keyDown(engine::Key::Escape) || (tapped && elapsed_ >= kTapAfter)) {
+        rt.time.timeScale = 1.0f;
+        rt.scenes().load("Menu");
+    }
+}
 
 engine::Sequence credits::tarkunzel() {
     co_await wait(1.5f);
