@@ -11,72 +11,76 @@ from generated import emit_json, finish
 SCENES = pathlib.Path(__file__).resolve().parent.parent / "Assets" / "Scenes"
 
 # level: (boss threshold setdeger, seconds between spawn cycles, cycles in the first wave,
-#         boss, extras)
-# The score walks the fourteen stages (120, 250, 300, 500, 800, ... 4500), so a higher
-# threshold also means later, harder stages before the boss comes. Extras: formation spawners
+#         boss, stage head start, extras)
+# Every kill is worth 10, so the threshold is the kills before the boss: it grows slowly, which
+# keeps every level within a few minutes. What makes a later level harder is what comes at the
+# player: the stage window (the score walks the fourteen stages at 120, 250, 300, 500, 800, ...
+# 4500) starts that many points ahead, so later levels open on bigger, faster, tougher rocks and
+# on shooting ships; cycles come closer together, first waves are longer, bosses stronger.
+# Extras: formation spawners
 # (plan-a, plan-b, plan-slow), crossing craft, the portal ending, the two craft revealed at
 # 4000 points, the artillery hint, and the objects that open the endless and boss modes.
 LEVELS = {
-    1: (300, 3.00, 1, 1, []),
-    2: (380, 2.97, 1, 1, ["artillery-hint"]),
-    3: (450, 2.94, 1, 1, ["plan-slow"]),
-    4: (530, 2.91, 1, 1, []),
-    5: (600, 2.88, 1, 1, []),
-    6: (680, 2.85, 1, 1, []),
-    7: (750, 2.82, 1, 2, []),
-    8: (830, 2.79, 1, 2, ["plan-a"]),
-    9: (900, 2.76, 1, 2, []),
-    10: (980, 2.73, 1, 2, ["endless-unlock"]),
-    11: (1050, 2.70, 1, 2, []),
-    12: (1130, 2.66, 1, 2, ["plan-b"]),
-    13: (1200, 2.63, 2, 3, []),
-    14: (1280, 2.60, 2, 3, []),
-    15: (1350, 2.57, 2, 3, []),
-    16: (1430, 2.54, 2, 3, []),
-    17: (1500, 2.51, 2, 3, []),
-    18: (1580, 2.48, 2, 3, ["plan-a"]),
-    19: (1650, 2.45, 2, 4, []),
-    20: (1730, 2.42, 2, 4, ["boss-unlock"]),
-    21: (1800, 2.39, 2, 4, []),
-    22: (1880, 2.36, 2, 4, ["plan-b"]),
-    23: (1950, 2.33, 2, 4, []),
-    24: (2030, 2.30, 2, 4, []),
-    25: (2100, 2.27, 3, 5, []),
-    26: (2180, 2.24, 3, 5, []),
-    27: (2250, 2.21, 3, 5, []),
-    28: (2330, 2.18, 3, 5, ["plan-a"]),
-    29: (2400, 2.15, 3, 5, ["portal"]),
-    30: (2480, 2.12, 3, 5, []),
-    31: (2550, 2.09, 3, 6, []),
-    32: (2630, 2.06, 3, 6, ["plan-b"]),
-    33: (2700, 2.03, 3, 6, []),
-    34: (2780, 2.00, 3, 6, []),
-    35: (2850, 1.97, 3, 6, []),
-    36: (2930, 1.94, 3, 6, ["crossing"]),
-    37: (3000, 1.91, 4, 7, []),
-    38: (3080, 1.88, 4, 7, ["plan-a"]),
-    39: (3150, 1.85, 4, 7, []),
-    40: (3230, 1.82, 4, 7, []),
-    41: (3300, 1.79, 4, 7, []),
-    42: (3380, 1.76, 4, 7, ["plan-b"]),
-    43: (3450, 1.73, 4, 8, []),
-    44: (3530, 1.70, 4, 8, []),
-    45: (3600, 1.67, 4, 8, []),
-    46: (3680, 1.64, 4, 8, ["crossing"]),
-    47: (3750, 1.61, 4, 8, []),
-    48: (3830, 1.58, 4, 8, ["plan-a"]),
-    49: (3900, 1.55, 5, 9, []),
-    50: (3980, 1.52, 5, 9, ["plan-a"]),
-    51: (4050, 1.49, 5, 9, []),
-    52: (4130, 1.46, 5, 9, ["plan-b"]),
-    53: (4200, 1.43, 5, 9, []),
-    54: (4280, 1.40, 5, 9, ["reveal-4000"]),
-    55: (4350, 1.37, 5, 10, []),
-    56: (4430, 1.34, 5, 10, ["crossing"]),
-    57: (4500, 1.31, 5, 10, []),
-    58: (4580, 1.28, 5, 10, ["plan-a"]),
-    59: (4650, 1.25, 5, 10, ["plan-b"]),
-    60: (4730, 1.22, 5, 10, ["last"]),
+    1: (300, 3.00, 1, 1, 0, []),
+    2: (310, 2.97, 1, 1, 0, ["artillery-hint"]),
+    3: (330, 2.94, 1, 1, 0, ["plan-slow"]),
+    4: (340, 2.91, 1, 1, 0, []),
+    5: (360, 2.88, 1, 1, 0, []),
+    6: (380, 2.85, 1, 1, 30, []),
+    7: (390, 2.82, 1, 2, 70, []),
+    8: (410, 2.79, 1, 2, 110, ["plan-a"]),
+    9: (420, 2.76, 1, 2, 160, []),
+    10: (440, 2.73, 1, 2, 200, ["endless-unlock"]),
+    11: (460, 2.70, 1, 2, 250, []),
+    12: (470, 2.66, 1, 2, 300, ["plan-b"]),
+    13: (490, 2.63, 2, 3, 360, []),
+    14: (500, 2.60, 2, 3, 410, []),
+    15: (520, 2.57, 2, 3, 470, []),
+    16: (540, 2.54, 2, 3, 520, []),
+    17: (550, 2.51, 2, 3, 580, []),
+    18: (570, 2.48, 2, 3, 640, ["plan-a"]),
+    19: (580, 2.45, 2, 4, 700, []),
+    20: (600, 2.42, 2, 4, 760, ["boss-unlock"]),
+    21: (620, 2.39, 2, 4, 820, []),
+    22: (630, 2.36, 2, 4, 880, ["plan-b"]),
+    23: (650, 2.33, 2, 4, 940, []),
+    24: (660, 2.30, 2, 4, 1010, []),
+    25: (680, 2.27, 3, 5, 1070, []),
+    26: (700, 2.24, 3, 5, 1130, []),
+    27: (710, 2.21, 3, 5, 1200, []),
+    28: (730, 2.18, 3, 5, 1260, ["plan-a"]),
+    29: (740, 2.15, 3, 5, 1330, ["portal"]),
+    30: (760, 2.12, 3, 5, 1400, []),
+    31: (780, 2.09, 3, 6, 1460, []),
+    32: (790, 2.06, 3, 6, 1530, ["plan-b"]),
+    33: (810, 2.03, 3, 6, 1600, []),
+    34: (820, 2.00, 3, 6, 1670, []),
+    35: (840, 1.97, 3, 6, 1740, []),
+    36: (860, 1.94, 3, 6, 1810, ["crossing"]),
+    37: (870, 1.91, 4, 7, 1880, []),
+    38: (890, 1.88, 4, 7, 1950, ["plan-a"]),
+    39: (900, 1.85, 4, 7, 2020, []),
+    40: (920, 1.82, 4, 7, 2090, []),
+    41: (940, 1.79, 4, 7, 2160, []),
+    42: (950, 1.76, 4, 7, 2240, ["plan-b"]),
+    43: (970, 1.73, 4, 8, 2310, []),
+    44: (980, 1.70, 4, 8, 2380, []),
+    45: (1000, 1.67, 4, 8, 2460, []),
+    46: (1020, 1.64, 4, 8, 2530, ["crossing"]),
+    47: (1030, 1.61, 4, 8, 2600, []),
+    48: (1050, 1.58, 4, 8, 2680, ["plan-a"]),
+    49: (1060, 1.55, 5, 9, 2750, []),
+    50: (1080, 1.52, 5, 9, 2830, ["plan-a"]),
+    51: (1100, 1.49, 5, 9, 2910, []),
+    52: (1110, 1.46, 5, 9, 2980, ["plan-b"]),
+    53: (1130, 1.43, 5, 9, 3060, []),
+    54: (1140, 1.40, 5, 9, 3130, ["reveal-4000"]),
+    55: (1160, 1.37, 5, 10, 3210, []),
+    56: (1180, 1.34, 5, 10, 3290, ["crossing"]),
+    57: (1190, 1.31, 5, 10, 3370, []),
+    58: (1210, 1.28, 5, 10, 3440, ["plan-a"]),
+    59: (1220, 1.25, 5, 10, 3520, ["plan-b"]),
+    60: (1240, 1.22, 5, 10, 3600, ["last"]),
 }
 
 # From a level on, a stage sends enemy ships instead of its rock: (first level, stage, template).
@@ -140,8 +144,10 @@ ON_VICTORY = {
 
 
 def level(n):
-    setdeger, pace, cycles, boss, kinds = LEVELS[n]
+    setdeger, pace, cycles, boss, head, kinds = LEVELS[n]
     gc = {"setdeger": setdeger, "olusturmasuresi": pace, "asteroidset": cycles, "randomPos": DROP_LINE}
+    if head:
+        gc["stageHead"] = head
     for first, stage, template in STAGE_SHIPS:
         if n >= first:
             gc[stage_field(stage)] = "@" + template
@@ -173,7 +179,7 @@ def check_curve():
     rows = [LEVELS[n] for n in range(1, 61)]
     assert sorted(LEVELS) == list(range(1, 61))
     for a, b in zip(rows, rows[1:]):
-        assert b[0] > a[0] and b[1] < a[1] and b[2] >= a[2] and b[3] >= a[3], (a, b)
+        assert b[0] > a[0] and b[1] < a[1] and b[2] >= a[2] and b[3] >= a[3] and b[4] >= a[4], (a, b)
 
 
 def main():

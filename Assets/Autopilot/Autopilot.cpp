@@ -17,8 +17,8 @@ namespace {
 constexpr int kStuckFrames = 20;
 }  // namespace
 
-void Autopilot::attach(engine::Application& app) {
-    auto pilot = std::make_shared<Autopilot>();
+void Autopilot::attach(engine::Application& app, AutopilotSkill skill) {
+    auto pilot = std::make_shared<Autopilot>(skill);
     app.beforeFrame = [pilot](engine::Application& a) { pilot->step(a.runtime()); };
 }
 
@@ -60,14 +60,16 @@ void Autopilot::steer(engine::Runtime& rt, const std::vector<engine::UiElement>&
         if (engine::hitTest(ui, p)) return;
         finger_.press(in, p);
         dragged_ = fighter->handle();
+        goals_.clear();
         lastSeen_ = at;
         stuckFrames_ = 0;
         return;
     }
     const float dt = rt.time.deltaTime;
-    const glm::vec3 goal = steering_.target(scene, *cam, *fighter, dt);
+    // Until the first reaction is due, the hand holds the fighter where it is.
+    const glm::vec3 goal = reactTo(steering_.target(scene, *cam, *fighter, dt), rt.time.time).value_or(glm::vec3(at.x, 0.0f, at.z));
     glm::vec3 way = goal - glm::vec3(at.x, 0.0f, at.z);
-    const float reach = AutopilotSteering::kFingerSpeed * dt;
+    const float reach = skill_.fingerSpeed * dt;
     if (glm::length(way) > reach) way *= reach / glm::length(way);
 
     // Steps are taken from where the fighter is, so a fighter held at its bounds lets the finger
@@ -83,4 +85,12 @@ void Autopilot::steer(engine::Runtime& rt, const std::vector<engine::UiElement>&
     }
     const glm::vec3 s = cam->worldToScreen(glm::vec3(at.x + way.x, at.y, at.z + way.z));
     finger_.moveTo(in, {s.x, s.y});
+}
+
+std::optional<glm::vec3> Autopilot::reactTo(glm::vec3 goal, double now) {
+    goals_.push_back({now, goal});
+    const double seen = now - skill_.reactionSeconds;
+    while (goals_.size() > 1 && goals_[1].at <= seen) goals_.pop_front();
+    if (goals_.front().at > seen) return std::nullopt;
+    return goals_.front().where;
 }

@@ -1,6 +1,10 @@
 #pragma once
+#include <deque>
+#include <optional>
+
 #include "Assets/Autopilot/AutopilotButtons.h"
 #include "Assets/Autopilot/AutopilotFinger.h"
+#include "Assets/Autopilot/AutopilotSkill.h"
 #include "Assets/Autopilot/AutopilotSteering.h"
 #include "engine/core/Ref.h"
 
@@ -14,13 +18,24 @@ class Runtime;
 // are read in the same frame. It draws no random numbers, so a run depends on the seed alone.
 class Autopilot {
 public:
+    explicit Autopilot(AutopilotSkill skill = AutopilotSkill::strong()) : skill_(skill), steering_(skill) {}
+
     // Hooks a new autopilot to the application's beforeFrame.
-    static void attach(engine::Application& app);
+    static void attach(engine::Application& app, AutopilotSkill skill = AutopilotSkill::strong());
 
     void step(engine::Runtime& rt);
 
 private:
     void steer(engine::Runtime& rt, const std::vector<engine::UiElement>& ui);
+    // The goal chosen the reaction time ago: what a late eye sees is what the hand does now.
+    std::optional<glm::vec3> reactTo(glm::vec3 goal, double now);
+
+    struct Goal {
+        double at = 0.0;
+        glm::vec3 where{0.0f};
+    };
+    AutopilotSkill skill_;
+    std::deque<Goal> goals_;
 
     AutopilotFinger finger_;
     AutopilotSteering steering_;

@@ -64,12 +64,12 @@ float AutopilotSteering::danger(const std::vector<Thing>& hazards, glm::vec3 fro
     const float length = glm::length(way);
     float cost = 0.0f;
     for (float t = 0.0f; t <= kHorizon + 1e-4f; t += kTimeStep) {
-        const float travelled = std::min(length, kFingerSpeed * t);
+        const float travelled = std::min(length, skill_.fingerSpeed * t);
         const glm::vec3 f = length > 1e-4f ? from + way * (travelled / length) : from;
         // Near dangers count more than far ones: a later one can still be dodged.
         const float weight = 1.0f - 0.5f * t / kHorizon;
         for (const Thing& h : hazards) {
-            const glm::vec3 q = h.position + h.velocity * t;
+            const glm::vec3 q = h.position + h.velocity * std::min(t, h.lookahead);
             const float gap = glm::length(f - q) - h.radius - fighterRadius;
             if (gap < 0.0f) cost += 300.0f * weight;
             else if (gap < kMargin) cost += 20.0f * weight * (kMargin - gap) / kMargin;
@@ -94,6 +94,8 @@ glm::vec3 AutopilotSteering::target(engine::Scene& scene, const engine::Camera& 
         for (engine::GameObject* o : scene.findAllWithTag(tag)) {
             Thing t = observe(*o, dt, next);
             if (tag == "karadelik") t.radius += 1.0f;
+            // A pilot that does not read shots ahead sees them only about where they are.
+            if (tag == "yesillazer") t.lookahead = skill_.shotLookahead;
             hazards.push_back(t);
         }
 
@@ -126,7 +128,8 @@ glm::vec3 AutopilotSteering::target(engine::Scene& scene, const engine::Camera& 
         if (t == "karadelik" || t == "plantag") continue;
         for (engine::GameObject* o : scene.findAllWithTag(t)) {
             const glm::vec3 p = flat(o->transform().position());
-            if (p.z < top - 0.3f * (top - bottom) && p.z > bottom) pickups.push_back(p);
+            const bool onTheWay = std::abs(p.x - me.x) <= skill_.pickupDetour;
+            if (p.z < top - 0.3f * (top - bottom) && p.z > bottom && onTheWay) pickups.push_back(p);
         }
     }
     for (const glm::vec3& p : pickups)

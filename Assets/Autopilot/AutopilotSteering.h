@@ -3,6 +3,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "Assets/Autopilot/AutopilotSkill.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -17,8 +18,7 @@ class Scene;
 // earlier frames.
 class AutopilotSteering {
 public:
-    // How fast a finger moves the fighter, world units per second.
-    static constexpr float kFingerSpeed = 60.0f;
+    explicit AutopilotSteering(AutopilotSkill skill = AutopilotSkill::strong()) : skill_(skill) {}
 
     // A point in the play plane within the camera's view. dt: the game time since the last call.
     glm::vec3 target(engine::Scene& scene, const engine::Camera& cam, const engine::GameObject& fighter, float dt);
@@ -33,10 +33,12 @@ private:
         glm::vec3 position{0.0f};
         glm::vec3 velocity{0.0f};
         float radius = 0.5f;
+        float lookahead = 1e9f;  // seconds along its path it is followed
     };
     Thing observe(engine::GameObject& o, float dt, std::vector<Seen>& next) const;
     float danger(const std::vector<Thing>& hazards, glm::vec3 from, glm::vec3 to, float fighterRadius) const;
 
+    AutopilotSkill skill_;
     std::vector<Seen> seen_;
     glm::vec3 last_{0.0f};
     bool hasLast_ = false;

@@ -28,6 +28,7 @@ void CampaignRun::finish(std::FILE* out, Level& level, const char* note) {
     const long long points = rt.store().getInt("unlock") - level.pointsBefore;
     pointsTotal_ += points;
     if (level.won) ++won_;
+    tries_.push_back(level.tries);
     char boss[32] = "-";
     if (level.bossAfter >= 0) std::snprintf(boss, sizeof boss, "%.1f", level.bossAfter);
     std::fprintf(out, "%5d  %-4s %5d  %7s  %7d  %7lld  %s\n", level.number, level.won ? "won" : "lost", level.tries, boss,
@@ -59,11 +60,17 @@ int CampaignRun::run(std::FILE* out) {
         limits_.last = n - 1;
     }
     if (limits_.last < limits_.first) return 2;
-    Autopilot::attach(app_);
+    const std::optional<AutopilotSkill> skill = AutopilotSkill::named(limits_.pilot);
+    if (!skill) {
+        std::fprintf(stderr, "no pilot \"%s\"\n", limits_.pilot.c_str());
+        return 2;
+    }
+    Autopilot::attach(app_, *skill);
     if (auto err = app_.loadScene(std::to_string(limits_.first))) {
         std::fprintf(stderr, "%s\n", err->c_str());
         return 2;
     }
+    std::fprintf(out, "pilot %s, up to %d tries a level\n", limits_.pilot.c_str(), limits_.tries);
     std::fprintf(out, "level  result tries  boss_s    score   points\n");
     const float dt = 1.0f / static_cast<float>(options_.fps > 0 ? options_.fps : 60);
     Level level{limits_.first};
@@ -151,5 +158,8 @@ int CampaignRun::run(std::FILE* out) {
     const int played = limits_.last - limits_.first + 1;
     std::fprintf(out, "total  won %d/%d  tries %d  points %lld  game %.0f s  real %.1f s\n", won_, played, triesTotal_,
                  pointsTotal_, rt.time.time, real);
+    std::fprintf(out, "tries per level:");
+    for (int t : tries_) std::fprintf(out, " %d", t);
+    std::fprintf(out, "\n");
     return won_ == played ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 
@@ -14,7 +15,9 @@ public:
     struct Limits {
         int first = 1;
         int last = 60;
-        int tries = 3;
+        int tries = 5;
+        std::string pilot = "strong";   // AutopilotSkill::named
+
         double capSeconds = 900.0;      // seconds per try
         double hangarSeconds = 30.0;    // game seconds before a scene between levels counts as stuck
     };
@@ -24,6 +27,8 @@ public:
     int run(std::FILE* out);
 
     int won() const { return won_; }
+    // Tries per level, in play order, for the closing line.
+    const std::vector<int>& triesPerLevel() const { return tries_; }
 
 private:
     struct Level {
@@ -45,6 +50,7 @@ private:
     Limits limits_;
     engine::Application app_;
     int won_ = 0;
+    std::vector<int> tries_;
     int triesTotal_ = 0;
     long long pointsTotal_ = 0;
 };

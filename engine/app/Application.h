@@ -27,6 +27,7 @@ struct RunOptions {
     std::string screenshot;
     double screenshotAt = -1.0;
     bool autopilot = false;
+    std::string pilot = "strong";  // which autopilot plays: "strong" or "casual"
     bool campaign = false;      // headless: play the levels first..last with the autopilot
     static constexpr int kLevels = 60;  // the campaign's levels, "1" to "60"
     int firstLevel = 1;

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+namespace {
+bool isPilot(std::string_view name) { return name == "strong" || name == "casual"; }
+}  // namespace
+
 std::string commandLineHelp() {
     return "usage: spaceshooter [options]\n"
            "  --headless          run without a window, display or sound device\n"
@@ -20,8 +24,10 @@ std::string commandLineHelp() {
            "  --dump FILE         at the end, write the live objects and the store as JSON\n"
            "  --screenshot FILE   draw the frame at game time --at T into a PNG\n"
            "  --at T              time of the screenshot, counted as --seconds\n"
-           "  --autopilot         play by itself, like a finger on the screen\n"
+           "  --autopilot [casual] play by itself, like a finger on the screen; casual plays as a person\n"
+           "                      would: late reactions, a thumb's speed, no reading of shots ahead\n"
            "  --campaign          headless: play levels 1 to 60 with the autopilot, one row per level\n"
+           "  --pilot NAME        with --campaign: strong (the default) or casual\n"
            "  --levels A-B        with --campaign: only levels A to B, within 1-60 (the default)\n"
            "  --assets DIR        folder with Scenes/ and Prefabs/\n"
            "  --help              this list\n";
@@ -45,11 +51,15 @@ std::optional<std::string> parseCommandLine(int argc, const char* const* argv, R
             return std::string_view(argv[++i]);
         };
         if (a == "--headless") { out.headless = true; continue; }
-        if (a == "--autopilot") { out.autopilot = true; continue; }
+        if (a == "--autopilot") {
+            out.autopilot = true;
+            if (i + 1 < argc && isPilot(argv[i + 1])) out.pilot = argv[++i];
+            continue;
+        }
         if (a == "--campaign") { out.campaign = true; continue; }
         if (a == "--help" || a == "-h") { out.help = true; continue; }
         static const std::string_view withValue[] = {"--scene", "--store", "--seed", "--seconds", "--fps", "--log", "--input",
-                                                     "--dump", "--screenshot", "--at", "--assets", "--levels"};
+                                                     "--dump", "--screenshot", "--at", "--assets", "--levels", "--pilot"};
         bool known = false;
         for (auto w : withValue) known = known || a == w;
         if (!known) return "unknown option \"" + std::string(a) + "\"";
@@ -63,6 +73,10 @@ std::optional<std::string> parseCommandLine(int argc, const char* const* argv, R
         else if (a == "--dump") out.dump = *v;
         else if (a == "--screenshot") out.screenshot = *v;
         else if (a == "--assets") out.assets = *v;
+        else if (a == "--pilot") {
+            if (!isPilot(*v)) return "--pilot: expected strong or casual, got \"" + std::string(*v) + "\"";
+            out.pilot = *v;
+        }
         else if (a == "--levels") {
             const std::string_view t = *v;
             const std::size_t dash = t.find('-');

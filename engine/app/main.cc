@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         return game.runCampaign(options, stdout);
     }
     engine::Application app;
-    if (options.autopilot) game.attachAutopilot(app);
+    if (options.autopilot) game.attachAutopilot(app, options.pilot);
     if (!options.headless) return runWindow(app, options);
     if (!options.screenshot.empty()) {
         // Without --at the picture is of the last frame; a run always lasts until the picture.

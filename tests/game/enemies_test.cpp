@@ -76,12 +76,12 @@ class LevelStub : public LevelControl {
 public:
     ENGINE_COMPONENT(LevelStub)
     std::vector<std::string> calls;
-    void ScoreUp(int v) override {
+    void scored(int v) override {
         score += v;
         calls.push_back("ScoreUp " + std::to_string(v));
     }
     void GameOver() override { calls.push_back("GameOver"); }
-    void zafer() override {
+    void won() override {
         zaferkontrol = true;
         calls.push_back("zafer");
     }

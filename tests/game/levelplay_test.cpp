@@ -964,13 +964,16 @@ TEST_F(LevelPlayTest, BossModeEndsWithoutTouchingTheFighterOrTheLevelFlags) {
 
     std::set<std::string> before;
     for (const auto& [k, v] : store().entries()) before.insert(k);
+    // A victory after the defeat does nothing: the level stays lost.
+    const std::size_t lasers = shown("yesillazer"), hostiles = shown("astro");
+    EXPECT_GT(hostiles, 0u);
     b.gc->zafer();
     fx.step();
-    EXPECT_EQ(shown("yesillazer"), 0u);
-    EXPECT_EQ(shown("astro"), 0u);
-    EXPECT_FALSE(b.victoryPanel->activeSelf());
+    EXPECT_EQ(shown("yesillazer"), lasers);
+    EXPECT_EQ(shown("astro"), hostiles);
     fx.run(2.0f);
-    EXPECT_TRUE(b.victoryPanel->activeSelf());
+    EXPECT_FALSE(b.victoryPanel->activeSelf());
+    EXPECT_EQ(fx.rt().result, "lost");
     std::set<std::string> after;
     for (const auto& [k, v] : store().entries()) after.insert(k);
     EXPECT_EQ(after, before);
@@ -1341,3 +1344,27 @@ TEST(ExtremeStoreTest, EveryModePlaysWithEachStoredNumberAtTheEndOfItsRange) {
 }
 
 }  // namespace
+
+// After a defeat, whatever the player left behind may still destroy things, but the level stays
+// lost: no score, no boss on its way, no victory panel over the defeat's.
+TEST(ShippedLevel, AfterGameOverLeftBehindKillsEarnNothingAndBringNoBossOrVictory) {
+    ShippedGame g;
+    g.open("20");
+    GameControl& gc = g.level();
+    gc.score = gc.setdeger - 10;  // one more kill would call the boss
+    const std::size_t bosses = g.scene().countWithTag("boss");  // the templates'
+    gc.GameOver();
+    g.frames(0.1f);
+    // Kills by what was left behind reach the controller as every hull reports them: a rock's
+    // score, then the boss's victory.
+    gc.ScoreUp(10);
+    gc.ScoreUp(10);
+    gc.zafer();
+    g.frames(6.0f);
+    EXPECT_EQ(gc.score, gc.setdeger - 10);
+    EXPECT_EQ(g.scene().countWithTag("boss"), bosses);
+    EXPECT_FALSE(gc.zaferkontrol);
+    EXPECT_FALSE(g.shown("/GameControl/Hud/Victory"));
+    EXPECT_TRUE(g.shown("/GameControl/Hud/GameOver"));
+    EXPECT_EQ(g.rt().result, "lost");
+}

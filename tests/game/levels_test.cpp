@@ -240,8 +240,26 @@ TEST_F(LevelsTest, EveryLevelSceneLoadsWithItsControllerBossAndArena) {
     }
 }
 
-TEST_F(LevelsTest, DifficultyRisesFromLevelToLevel) {
-    int lastThreshold = 0;
+// Game seconds until the wave schedule has sent enough hostiles for the boss threshold, if every
+// one is shot down: 7 s before the first wave, one copy a cycle per shown stage (one until the
+// stage window passes 120, two after), about 12.7 s between waves, seven more cycles each wave.
+double secondsToBoss(const GameControl& gc) {
+    constexpr double kFirstWave = 7.0, kBetweenWaves = 3 + 2 + 1 + 9 * 0.3 + 3 + 1;
+    double t = kFirstWave;
+    int score = 0;
+    for (int cycles = gc.asteroidset; t < 3600.0; cycles += 7) {
+        for (int c = 0; c < cycles; ++c) {
+            score += 10 * (score + gc.stageHead > 120 ? 2 : 1);
+            if (score >= gc.setdeger) return t;
+            t += gc.olusturmasuresi;
+        }
+        t += kBetweenWaves;
+    }
+    return t;
+}
+
+TEST_F(LevelsTest, DifficultyRisesFromLevelToLevelWithinAFewMinutes) {
+    int lastThreshold = 0, lastHead = 0;
     float lastPace = 1e9f;
     for (const std::string& name : levelNames()) {
         SCOPED_TRACE(name);
@@ -249,11 +267,16 @@ TEST_F(LevelsTest, DifficultyRisesFromLevelToLevel) {
         const GameControl& gc = control();
         EXPECT_GT(gc.setdeger, lastThreshold);
         EXPECT_LT(gc.olusturmasuresi, lastPace);
+        EXPECT_GE(gc.stageHead, lastHead);
+        // The threshold is within reach of the level's own schedule well inside four minutes,
+        // leaving time for rocks that are missed or take long to break.
+        EXPECT_LT(secondsToBoss(gc), 150.0);
         lastThreshold = gc.setdeger;
         lastPace = gc.olusturmasuresi;
+        lastHead = gc.stageHead;
     }
     // The last levels reach the late stages before their boss.
-    EXPECT_GT(lastThreshold, 4500);
+    EXPECT_GT(lastThreshold + lastHead, 4500);
 }
 
 TEST_F(LevelsTest, ALevelPlaysWavesDropsAndHudHeadless) {

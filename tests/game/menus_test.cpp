@@ -59,9 +59,9 @@ namespace {
 class StubLevel : public LevelControl {
 public:
     ENGINE_COMPONENT(StubLevel)
-    void ScoreUp(int) override {}
+    void scored(int) override {}
     void GameOver() override {}
-    void zafer() override {}
+    void won() override {}
 };
 REGISTER_BEHAVIOUR(StubLevel);
 

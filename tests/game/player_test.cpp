@@ -76,9 +76,9 @@ class FakeLevel : public LevelControl {
 public:
     ENGINE_COMPONENT(FakeLevel)
     int scoreUps = 0;
-    void ScoreUp(int) override { ++scoreUps; }
+    void scored(int) override { ++scoreUps; }
     void GameOver() override {}
-    void zafer() override {}
+    void won() override {}
 };
 
 GameObject& makeTemplate(Scene& s, const std::string& name, const std::string& tag, float radius = 0.0f) {

@@ -93,6 +93,7 @@ void GameControl::reflect(engine::Fields& f) {
     f("yildiz3", yildiz3);
     f("bossalertText", bossalertText);
     f("galaga1", galaga1);
+    f("stageHead", stageHead);
     f.op("gausstopbuton", &GameControl::gausstopbuton);
     f.op("x2buton", &GameControl::x2buton);
 }
@@ -118,6 +119,7 @@ void GameControl::onCreate() {
     start(spawn());
     for (int i = 2; i <= kStageCount; ++i) LevelTools::show(stage(i), false);
     readProgress();
+    if (stageHead > 0) moveStageWindow();
 
     artilleryAbility().prepare();
     reinforcementAbility().prepare();
@@ -182,7 +184,7 @@ void GameControl::runTimedDrops(float dt) {
     }
 }
 
-void GameControl::ScoreUp(int v) {
+void GameControl::scored(int v) {
     derecelendirme += 5.0f;
     payScore(v);
     moveStageWindow();
@@ -194,7 +196,8 @@ void GameControl::ScoreUp(int v) {
 }
 
 void GameControl::moveStageWindow() {
-    for (int i = 0; i < kStageCount - 1 && score > kStageThresholds[i]; ++i) {
+    const int ahead = saturating::add(score, stageHead);
+    for (int i = 0; i < kStageCount - 1 && ahead > kStageThresholds[i]; ++i) {
         LevelTools::show(stage(i + 2), true);
         if (i >= 1) LevelTools::show(stage(i), false);
     }
@@ -210,7 +213,7 @@ void GameControl::GameOver() {
     LevelTools::sweep(scene(), LevelTools::kPickupTags);
 }
 
-void GameControl::zafer() {
+void GameControl::won() {
     // Only a scene named by a level number opens the next one; "Menu" or "12pre" open nothing.
     if (auto n = LevelTools::levelNumber(sceneName); n && *n < INT_MAX) {
         engine::ProgressStore& store = runtime().store();
@@ -348,6 +351,8 @@ engine::Sequence GameControl::gameoverpanelacma() {
 
 engine::Sequence GameControl::victorypanelacma() {
     co_await wait(3.0f);
+    // A defeat in the meantime keeps its own panel alone on the screen.
+    if (lost()) co_return;
     LevelTools::show(victoryPanel, true);
     LevelTools::show(kararanpanel2, true);
     LevelTools::say(coingainedtex, LevelTools::coinText(score / 10));

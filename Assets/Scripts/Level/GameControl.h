@@ -84,6 +84,8 @@ public:
     int bossalertsayac = 0;
     int falsekontrol = 0;
     engine::Template galaga1;
+    // Points the stage window runs ahead of the score: a later level opens on later stages.
+    int stageHead = 0;
 
     void reflect(engine::Fields& f) override;
     void onCreate() override;
@@ -91,9 +93,7 @@ public:
     // The wave schedule is called spawn; the scene's spawn stays reachable beside it.
     using engine::Behaviour::spawn;
 
-    void ScoreUp(int v) override;
     void GameOver() override;
-    void zafer() override;
     void gausstopbuton();
     void x2buton();
 
@@ -102,6 +102,8 @@ public:
     engine::Template& stage(int i);
 
 private:
+    void scored(int v) override;
+    void won() override;
     SupportAbility gaussAbility() { return {gaussbutton, gausssuresi, gaussspawnobjesi, gausstext}; }
     void runTimedDrops(float dt);
     void moveStageWindow();

@@ -15,6 +15,14 @@ LevelControl* LevelControl::findController(engine::Scene& scene) {
     return o ? o->getComponent<LevelControl>() : nullptr;
 }
 
+void LevelControl::ScoreUp(int v) {
+    if (!lost()) scored(v);
+}
+
+void LevelControl::zafer() {
+    if (!lost()) won();
+}
+
 void LevelControl::reflectShared(engine::Fields& f) {
     f("bonus", bonus);
     f("kalkanbonus", kalkanbonus);

@@ -53,9 +53,12 @@ public:
     engine::Ref<engine::Label> artillerytext;
     engine::Ref<engine::Label> reinforcementtext;
 
-    virtual void ScoreUp(int v) = 0;
+    // A kill's score, and the victory. Once the level is lost neither counts any more: what
+    // the player left behind (drones, allies, strikes) may still kill, but earns nothing.
+    void ScoreUp(int v);
     virtual void GameOver() = 0;
-    virtual void zafer() = 0;
+    void zafer();
+    bool lost() const { return oyunBittiKontrol; }
     void artillerybuton();
     void reinforcementbuton();
 
@@ -63,6 +66,8 @@ public:
     static LevelControl* findController(engine::Scene& scene);
 
 protected:
+    virtual void scored(int v) = 0;
+    virtual void won() = 0;
     // The authored fields and button operations both controllers declare.
     void reflectShared(engine::Fields& f);
     // On creation: the boss spawner and the home planet.

@@ -22,6 +22,8 @@ void bosskod::bossolustur() { start(bosgecikme()); }
 
 engine::Sequence bosskod::bosgecikme() {
     co_await wait(4.0f);
+    // A level lost while the boss was on its way stays lost: no boss comes.
+    if (scpriptulas && scpriptulas->lost()) co_return;
     spawn(boss, transform().position());
     // Going ends every other pending spawn, so later calls bring no second boss.
     destroy(gameObject());

@@ -51,7 +51,7 @@ void bossmodegamecontrol::onUpdate() {
     reinforcementAbility().tick(dt);
 }
 
-void bossmodegamecontrol::ScoreUp(int v) {
+void bossmodegamecontrol::scored(int v) {
     payScore(v);
     if (score > 500) {
         LevelTools::show(asteroid2, true);
@@ -74,7 +74,7 @@ void bossmodegamecontrol::ScoreUp(int v) {
 
 void bossmodegamecontrol::GameOver() { beginDefeat(); }
 
-void bossmodegamecontrol::zafer() {
+void bossmodegamecontrol::won() {
     beginVictory();
     LevelTools::sweep(scene(), "astro");
     start(victorypanelacma());
@@ -105,5 +105,7 @@ engine::Sequence bossmodegamecontrol::spawn() {
 
 engine::Sequence bossmodegamecontrol::victorypanelacma() {
     co_await wait(2.0f);
+    // A defeat in the meantime keeps its own panel alone on the screen.
+    if (lost()) co_return;
     LevelTools::show(victoryPanel, true);
 }

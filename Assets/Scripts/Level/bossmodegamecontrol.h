@@ -17,11 +17,11 @@ public:
     void onUpdate() override;
     using engine::Behaviour::spawn;
 
-    void ScoreUp(int v) override;
     void GameOver() override;
-    void zafer() override;
 
 private:
+    void scored(int v) override;
+    void won() override;
     engine::Sequence spawn();
     engine::Sequence victorypanelacma();
 };
