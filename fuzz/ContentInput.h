@@ -79,7 +79,7 @@ struct Shipped {
             std::fprintf(stderr, "content input: the shipped assets do not load: %s\n", err->c_str());
             std::exit(1);
         }
-        if (fs::exists(assets / "settings.json")) settings.load(assets / "settings.json");
+        if (fs::exists(assets / "settings.json")) settings.parse(readText(assets / "settings.json"), "settings.json");
         for (const auto& e : fs::directory_iterator(assets / "Prefabs")) {
             if (e.path().extension() == ".json") prefabText[e.path().stem().string()] = readText(e.path());
         }

@@ -18,14 +18,18 @@ namespace {
 
 // Draws the first frame at or after `at` seconds of the run (unscaled, as --seconds counts)
 // into `file`, with the software renderer.
-void hookScreenshot(engine::Application& app, const std::string& file, double at) {
-    app.afterFrame = [file, at, taken = false](engine::Application& a) mutable {
+// `failed` is set when the picture could not be written, so that the run ends on a failure.
+void hookScreenshot(engine::Application& app, const std::string& file, double at, bool& failed) {
+    app.afterFrame = [file, at, &failed, taken = false](engine::Application& a) mutable {
         engine::Runtime& rt = a.runtime();
         if (taken || rt.time.unscaledTime < at - 1e-9) return;
         taken = true;
         engine::Screenshot shot(static_cast<int>(rt.screenSize.x), static_cast<int>(rt.screenSize.y));
         shot.draw(rt);
-        if (auto err = shot.savePng(file)) std::fprintf(stderr, "%s\n", err->c_str());
+        if (auto err = shot.savePng(file)) {
+            std::fprintf(stderr, "%s\n", err->c_str());
+            failed = true;
+        }
     };
 }
 
@@ -89,11 +93,13 @@ int main(int argc, char** argv) {
     engine::Application app;
     if (options.autopilot) game.attachAutopilot(app, options.pilot);
     if (!options.headless) return runWindow(app, options);
+    bool shotFailed = false;
     if (!options.screenshot.empty()) {
         // Without --at the picture is of the last frame; a run always lasts until the picture.
         if (options.screenshotAt < 0) options.screenshotAt = options.seconds;
         options.seconds = std::max(options.seconds, options.screenshotAt);
-        hookScreenshot(app, options.screenshot, options.screenshotAt);
+        hookScreenshot(app, options.screenshot, options.screenshotAt, shotFailed);
     }
-    return app.runHeadless(options);
+    const int code = app.runHeadless(options);
+    return code == 0 && shotFailed ? 1 : code;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/FileText.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
@@ -22,7 +23,9 @@ std::optional<std::string> installContent(Runtime& runtime, const std::filesyste
     const auto settings = assets / "settings.json";
     std::error_code ec;
     if (std::filesystem::exists(settings, ec)) {
-        if (auto err = runtime.settings().load(settings)) return err;
+        std::string text;
+        if (auto why = readFileText(settings, text)) return settings.string() + ": " + *why;
+        if (auto err = runtime.settings().parse(text, settings.string())) return err;
     }
     return std::nullopt;
 }

@@ -6,18 +6,16 @@
 
 namespace engine {
 
-std::optional<std::string> Settings::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return file.string() + ": cannot be read";
+std::optional<std::string> Settings::parse(const std::string& text, const std::string& fileName) {
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
+        j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        return file.string() + ": " + e.what();
+        return fileName + ": " + e.what();
     }
-    if (!j.is_object()) return file.string() + ": expected an object of texts";
+    if (!j.is_object()) return fileName + ": expected an object of texts";
     for (auto& [k, v] : j.items()) {
-        if (!v.is_string()) return file.string() + ": field \"" + k + "\": expected a text";
+        if (!v.is_string()) return fileName + ": field \"" + k + "\": expected a text";
         values_[k] = v.get<std::string>();
     }
     return std::nullopt;

@@ -1,5 +1,4 @@
 #pragma once
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,8 +9,9 @@ namespace engine {
 // Loaded from a flat JSON object of texts; an absent key reads as empty.
 class Settings {
 public:
-    // Returns an error text (file and field at fault) when the file is unreadable or malformed.
-    std::optional<std::string> load(const std::filesystem::path& file);
+    // Takes the values of TEXT, the file FILENAME's contents (read by content, which bounds its
+    // size); returns an error text naming the file and the field at fault when it is malformed.
+    std::optional<std::string> parse(const std::string& text, const std::string& fileName);
     std::string get(const std::string& key) const;
     void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
 

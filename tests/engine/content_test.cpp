@@ -261,6 +261,12 @@ TEST(ContentLoaderTest, HostileFilesBesideTheShippedOnesAreRefusedInOneLineNamin
          "/Prefabs: cannot be read", "Too many levels of symbolic links"},
         {"a scene of 9 MiB", [](const AssetsDir& d) { d.write("Scenes/huge.json", std::string(9u << 20, ' ') + "{}"); },
          "Scenes/huge.json", "larger than 8 MiB"},
+        {"a settings file of 9 MiB",
+         [](const AssetsDir& d) {
+             fs::remove(d.root / "settings.json");
+             d.write("settings.json", "{\"a\": \"" + std::string(9u << 20, 'x') + "\"}");
+         },
+         "settings.json", "larger than 8 MiB"},
         {"templates placing each other 40 deep", chain("Chain", 40, 1), "Prefabs/Chain", "templates nested deeper than 32"},
         {"templates placing two of the next, 24 times", chain("Twice", 24, 2), ".json", "more than 200000 objects"},
     };

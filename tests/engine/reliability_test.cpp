@@ -777,6 +777,8 @@ TEST(RunFlagTest, ReplaysAndFlagsEndTheRunOrAreRefusedInOneLine) {
          "cannot be written: No such file or directory"},
         {"--dump into a folder", {"--headless", "--scene", "demo", "--seconds", "1", "--dump", folder.string()}, 2, "cannot be written"},
         {"--dump onto a full disk", {"--headless", "--scene", "demo", "--seconds", "1", "--dump", "/dev/full"}, 1, "cannot be written in full"},
+        {"--screenshot into a missing folder",
+         {"--headless", "--scene", "demo", "--seconds", "1", "--screenshot", (dir / "no" / "s.png").string()}, 1, "s.png"},
         {"--levels up to the integer limit", {"--headless", "--campaign", "--levels", "1-2147483647"}, 2, "--levels: expected"},
         {"--levels at the integer limit", {"--headless", "--campaign", "--levels", "2147483647-2147483647"}, 2, "--levels: expected"},
         {"--levels beyond the integer limit", {"--headless", "--campaign", "--levels", "1-99999999999"}, 2, "--levels: expected"},

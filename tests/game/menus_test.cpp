@@ -620,10 +620,10 @@ TEST_F(MenuTest, ExitAndTheStudioPagesGoThroughThePlatform) {
 }
 
 TEST(MenuSettings, ShippedWebAddressesAreSet) {
-    engine::Settings s;
-    ASSERT_EQ(s.load(engine::defaultAssetsFolder() / "settings.json"), std::nullopt);
+    SceneFixture fx;
+    ASSERT_EQ(engine::installContent(fx.rt(), engine::defaultAssetsFolder()), std::nullopt);
     for (const char* key : {"studioWebPage", "studioVideoChannel", "studioStorePage"})
-        EXPECT_EQ(s.get(key).rfind("https://", 0), 0u) << key;
+        EXPECT_EQ(fx.rt().settings().get(key).rfind("https://", 0), 0u) << key;
 }
 
 // ------------------------------------------------------------------------------------------
