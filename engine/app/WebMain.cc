@@ -7,6 +7,8 @@
 #include "engine/app/Application.h"
 #include "engine/app/SdlWindow.h"
 #include "engine/app/WindowGame.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/store/ProgressStore.h"
 
 namespace {
@@ -37,6 +39,22 @@ void frame(void* game) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* shooter_dump() {
     static std::string text;
     text = game().app.dumpJson();
+    return text.c_str();
+}
+
+// Where the first shown object with TAG is on the page, as fractions of the canvas from its top
+// left ("x y"), or "" when there is none: for the checks' taps and drags.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* shooter_on_screen(const char* tag) {
+    static std::string text;
+    text.clear();
+    engine::Runtime& rt = game().app.runtime();
+    engine::Scene* scene = rt.scenes().hasCurrent() ? &rt.scenes().current() : nullptr;
+    engine::Camera* cam = scene ? engine::Camera::main(*scene) : nullptr;
+    engine::GameObject* o = scene ? scene->findWithTag(tag) : nullptr;
+    if (!cam || !o) return text.c_str();
+    const glm::vec3 p = cam->worldToScreen(o->transform().position());
+    const glm::vec2 size = cam->screenSize();
+    text = std::to_string(p.x / size.x) + " " + std::to_string(1.0f - p.y / size.y);
     return text.c_str();
 }
 
