@@ -1,6 +1,6 @@
 // Plays the browser build in the system's headless Chromium, on a phone-sized screen, once by
 // touch and once by mouse: the intro's first frame, a tap on Start, a drag of the fighter,
-// progress across a reload, and the page served offline by its service worker.
+// progress across a reload, the page served offline by its service worker, and a second tab.
 // Usage: node web/check/browser.js SITE_FOLDER   (playwright-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
@@ -136,6 +136,15 @@ async function play(kind, url) {
     await until(page, 'the game offline', (d) => d.time > 0.5);
     await context.setOffline(false);
     console.log(`${kind}: the page plays offline`);
+
+    // A second tab of the game waits for the first, and so never writes over its progress.
+    const second = await context.newPage();
+    await second.goto(url);
+    await second.waitForFunction(() => /another tab/.test(document.getElementById('note').textContent));
+    await second.waitForTimeout(1000);
+    if (await second.evaluate(() => typeof Module !== 'undefined' && Module.calledRun)) throw new Error('a second tab started the game');
+    await second.close();
+    console.log(`${kind}: a second tab waits for the first`);
     if (errors.length) throw new Error(`errors on the page: ${errors.join('; ')}`);
   } finally {
     await context.close();
