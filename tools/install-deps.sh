@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, only those missing, so a second run does nothing.
-# Usage: tools/install-deps.sh build|test
+# Usage: tools/install-deps.sh build|test|web
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libglm-dev
           nlohmann-json3-dev libsqlite3-dev fonts-dejavu-core)
 if [[ "${1:-build}" == test ]]; then
   packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev python3)
+fi
+if [[ "${1:-build}" == web ]]; then
+  # The browser build: its compiler, what unpacks and prepares the libraries' source packages,
+  # and the browser and node that check it.
+  packages+=(emscripten dpkg-dev tcl chromium)
+  # node and npm may come from elsewhere than Debian's packages; either will do.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

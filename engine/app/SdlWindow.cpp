@@ -103,6 +103,8 @@ struct SdlWindow::Impl {
     std::vector<std::pair<SDL_FingerID, int>> fingers;  // SDL's finger ids to small touch ids
     double captureTime = -1.0;
     std::string capturePath;
+    double stopAfter = 0.0;  // game seconds; 0: until closed
+    Uint64 last = 0;         // performance counter at the last frame
 };
 
 void SdlWindow::Impl::capture() {
@@ -264,10 +266,11 @@ void SdlWindow::captureAt(double gameTime, std::string path) {
     impl_->capturePath = std::move(path);
 }
 
-int SdlWindow::run(Application& app, double seconds) {
+void SdlWindow::start(Application& app, double seconds) {
     Impl& w = *impl_;
     Runtime& rt = app.runtime();
     w.running = true;
+    w.stopAfter = seconds;
     rt.quit = [&w, &rt] {
         w.running = false;
         rt.quitRequested = true;
@@ -275,37 +278,54 @@ int SdlWindow::run(Application& app, double seconds) {
     rt.openUrl = [](const std::string& url) { SDL_OpenURL(url.c_str()); };
     rt.input().mouseAsTouch = SDL_GetNumTouchDevices() == 0;
     w.layout(rt);
+    w.last = SDL_GetPerformanceCounter();
+}
 
+SdlWindow::Step SdlWindow::step(Application& app) {
+    Impl& w = *impl_;
+    Runtime& rt = app.runtime();
+    if (!w.running || rt.quitRequested || StopSignal::received()) return Step::Stop;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) w.handle(e, rt);
+    if (!w.running) return Step::Stop;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double raw = static_cast<double>(now - w.last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    w.last = now;
+    app.frame(static_cast<float>(steadyFrameTime(raw, w.vsync ? w.refreshInterval : 0.0)));
+    // Counted on the real clock, as a headless run's frames are: a pause does not hold it.
+    if (w.stopAfter > 0.0 && rt.time.unscaledTime >= w.stopAfter) return Step::Stop;
+
+    const bool hidden = (SDL_GetWindowFlags(w.window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (hidden) return Step::Unpaced;
+    w.frame->draw(rt, w.viewport);
+    if (w.captureTime >= 0.0 && rt.time.unscaledTime >= w.captureTime - 1e-9) {
+        w.capture();
+        w.captureTime = -1.0;
+    }
+    SDL_RenderPresent(w.renderer.get());
+    return w.vsync ? Step::Paced : Step::Unpaced;
+}
+
+void SdlWindow::finish(Application& app) {
+    Runtime& rt = app.runtime();
+    rt.quit = nullptr;
+    rt.openUrl = nullptr;
+}
+
+int SdlWindow::run(Application& app, double seconds) {
+    start(app, seconds);
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (w.running && !rt.quitRequested && !StopSignal::received()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) w.handle(e, rt);
-        if (!w.running) break;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double raw = static_cast<double>(now - last) / ticksPerSecond;
-        last = now;
-        app.frame(static_cast<float>(steadyFrameTime(raw, w.vsync ? w.refreshInterval : 0.0)));
-        // Counted on the real clock, as a headless run's frames are: a pause does not hold it.
-        if (seconds > 0.0 && rt.time.unscaledTime >= seconds) break;
-
-        const bool hidden = (SDL_GetWindowFlags(w.window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-        if (!hidden) {
-            w.frame->draw(rt, w.viewport);
-            if (w.captureTime >= 0.0 && rt.time.unscaledTime >= w.captureTime - 1e-9) {
-                w.capture();
-                w.captureTime = -1.0;
-            }
-            SDL_RenderPresent(w.renderer.get());
-        }
-        if (hidden || !w.vsync) {
+    for (;;) {
+        const Uint64 begun = SDL_GetPerformanceCounter();
+        const Step s = step(app);
+        if (s == Step::Stop) break;
+        if (s == Step::Unpaced) {
             // Without vsync (or with nothing to show) pace the loop to about 60 frames a second.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - begun) / ticksPerSecond;
             if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
         }
     }
-    rt.quit = nullptr;
-    rt.openUrl = nullptr;
+    finish(app);
     return 0;
 }
 

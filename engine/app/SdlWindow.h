@@ -27,6 +27,18 @@ public:
     // Runs frames until the window is closed or the game quits (Runtime::quit); with
     // `seconds` above 0, also stops after that much game time. Returns the exit code.
     int run(Application& app, double seconds = 0.0);
+
+    // The same loop for a caller that owns it (the browser calls step once per display frame):
+    // start, then step until it says Stop, then finish.
+    enum class Step {
+        Paced,    // drawn, and the display's refresh paced it
+        Unpaced,  // nothing paced it; a loop of its own waits for the rest of a 60th of a second
+        Stop,
+    };
+    void start(Application& app, double seconds = 0.0);
+    // Events, one frame of the game, and its picture.
+    Step step(Application& app);
+    void finish(Application& app);
     // Saves what the window shows at the first frame at or after that game time as a PNG.
     void captureAt(double gameTime, std::string path);
 

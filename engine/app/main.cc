@@ -5,11 +5,10 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/GameHooks.h"
-#include "engine/app/PlayerNotice.h"
 #include "engine/app/Screenshot.h"
 #include "engine/app/SdlWindow.h"
+#include "engine/app/WindowGame.h"
 #include "engine/app/StopSignal.h"
-#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/OneLine.h"
 #include "engine/core/Scene.h"
 #include "engine/store/ProgressStore.h"
@@ -34,30 +33,10 @@ void hookScreenshot(engine::Application& app, const std::string& file, double at
 }
 
 int runWindow(engine::Application& app, const engine::RunOptions& o) {
-    std::string why;
-    auto window = engine::SdlWindow::open({}, why);
-    if (!window) {
-        std::fprintf(stderr, "%s\n", why.c_str());
-        return 1;
-    }
-    if (!o.screenshot.empty()) window->captureAt(o.screenshotAt, o.screenshot);
+    int started = 0;
+    auto window = engine::startWindowGame(app, o, started);
+    if (!window) return started;
     engine::Runtime& rt = app.runtime();
-    if (auto err = app.configure(o)) {
-        std::fprintf(stderr, "%s\n", err->c_str());
-        // A player who started the game from a menu sees no terminal.
-        engine::showPlayerNotice(*err, true);
-        return 2;
-    }
-    const auto& order = rt.scenes().catalog().buildOrder();
-    const std::string first = !o.scene.empty() ? o.scene : (order.empty() ? std::string() : order.front());
-    if (auto err = app.loadScene(first)) {
-        std::fprintf(stderr, "%s\n", err->c_str());
-        return 2;
-    }
-    std::printf("seed %llu (--seed %llu repeats its random draws)\n", static_cast<unsigned long long>(app.seed()),
-                static_cast<unsigned long long>(app.seed()));
-    std::fflush(stdout);
-    rt.audio().setBackend(engine::SdlAudioBackend::open());
     const int code = window->run(app, o.seconds);
     rt.store().flush();
     rt.store().checkpoint();

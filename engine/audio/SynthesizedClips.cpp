@@ -372,7 +372,11 @@ class ClipBank {
 public:
     static constexpr std::size_t kCount = std::size(kClips);
 
-    ClipBank() : worker_([this] { work(); }) {}
+    ClipBank() {
+#if !SHOOTER_SINGLE_THREADED
+        worker_ = std::thread([this] { work(); });
+#endif
+    }
     ~ClipBank() { stop(); }
     ClipBank(const ClipBank&) = delete;
     ClipBank& operator=(const ClipBank&) = delete;
@@ -422,7 +426,7 @@ private:
     std::array<State, kCount> state_{};
     std::array<std::shared_ptr<const AudioClip>, kCount> clips_;
     std::atomic<bool> stopping_{false};
-    std::thread worker_;  // last, so that it starts on a complete bank
+    std::thread worker_;  // none in a build without threads: every clip is made on demand
 };
 
 std::shared_ptr<ClipBank> sharedBank() {

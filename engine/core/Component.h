@@ -31,8 +31,8 @@ public:
     virtual std::optional<std::string> contentError() const { return std::nullopt; }
 
     GameObject& gameObject() const { return *owner_; }
-    // Inline (defined with GameObject and Scene): the loops over a crowd ask them of every
-    // component.
+    // Inline (defined with GameObject and Scene, which the end of this header brings in): the
+    // loops over a crowd ask them of every component.
     inline Transform& transform() const;
     inline Scene& scene() const;
     inline Runtime& runtime() const;
@@ -64,3 +64,9 @@ private:
     static constexpr const char* kType = #T;                \
     const char* typeName() const override { return kType; } \
     std::unique_ptr<::engine::Component> makeEmpty() const override { return std::make_unique<T>(); }
+
+// Every user of a component may call the inline accessors above, so their definitions come with
+// this header. Both headers build on a complete Component; included from either of them, the
+// other one still finds it defined.
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"

@@ -23,7 +23,12 @@ int Random::range(int a, int b) {
 
 glm::vec3 Random::insideUnitSphere() {
     for (;;) {
-        glm::vec3 p(range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f));
+        // One draw per statement, so every compiler draws in the same order; z first keeps the
+        // games recorded before.
+        const float z = range(-1.0f, 1.0f);
+        const float y = range(-1.0f, 1.0f);
+        const float x = range(-1.0f, 1.0f);
+        const glm::vec3 p(x, y, z);
         if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
     }
 }

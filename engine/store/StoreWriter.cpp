@@ -1,7 +1,12 @@
 #include "engine/store/StoreWriter.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+#if !SHOOTER_SINGLE_THREADED
 #include <pthread.h>
 #include <sched.h>
+#endif
 
 #include <system_error>
 
@@ -29,7 +34,9 @@ StoreWriter::StoreWriter(fs::path path, std::unique_ptr<StoreDatabase> database,
     report_.failing = failing_;
     report_.connected = database_ != nullptr;
     report_.savedEntries = std::make_shared<const StoreEntries>(database_ ? known_ : StoreEntries{});
+#if !SHOOTER_SINGLE_THREADED
     thread_ = std::thread(&StoreWriter::run, this);
+#endif
 }
 
 StoreWriter::~StoreWriter() {
@@ -37,8 +44,22 @@ StoreWriter::~StoreWriter() {
         const std::lock_guard lock(mutex_);
         stop_ = true;
     }
-    wake_.notify_one();
+    wake();
+#if SHOOTER_SINGLE_THREADED
+    close();
+#else
     thread_.join();
+#endif
+}
+
+void StoreWriter::wake() {
+#if SHOOTER_SINGLE_THREADED
+    // No thread of its own (a browser page without workers): the caller does the work now.
+    while (workOnce()) {
+    }
+#else
+    wake_.notify_one();
+#endif
 }
 
 void StoreWriter::handOff(StoreBatch batch) {
@@ -46,7 +67,7 @@ void StoreWriter::handOff(StoreBatch batch) {
         const std::lock_guard lock(mutex_);
         queue_.push_back(std::move(batch));
     }
-    wake_.notify_one();
+    wake();
 }
 
 bool StoreWriter::tryHandOff(StoreBatch& batch) {
@@ -55,7 +76,7 @@ bool StoreWriter::tryHandOff(StoreBatch& batch) {
         if (!lock.owns_lock()) return false;
         queue_.push_back(std::move(batch));
     }
-    wake_.notify_one();
+    wake();
     return true;
 }
 
@@ -65,7 +86,7 @@ bool StoreWriter::tryRetry() {
         if (!lock.owns_lock()) return false;
         retry_ = true;
     }
-    wake_.notify_one();
+    wake();
     return true;
 }
 
@@ -108,12 +129,16 @@ void StoreWriter::waitIdle() {
 }
 
 void StoreWriter::checkpoint() {
+    {
+        const std::lock_guard lock(mutex_);
+        ++checkpointsAsked_;
+    }
+    wake();
     std::unique_lock lock(mutex_);
-    ++checkpointsAsked_;
-    wake_.notify_one();
     idle_.wait(lock, [this] { return idle(); });
 }
 
+#if !SHOOTER_SINGLE_THREADED
 void StoreWriter::run() {
 #ifdef SCHED_BATCH
     // Woken by the frame's hand-off, a normal thread often lands on the frame's own CPU and takes
@@ -122,50 +147,74 @@ void StoreWriter::run() {
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
 #endif
     for (;;) {
-        std::vector<StoreBatch> batches;
-        bool retry = false;
-        std::uint64_t checkpoints = 0;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stop_ || !idle(); });
             if (idle()) break;  // stopping, with nothing left to do
-            batches.swap(queue_);
-            retry = std::exchange(retry_, false);
-            checkpoints = checkpointsAsked_;
-            busy_ = true;
         }
-        const std::uint64_t savedBefore = saved_;
-        for (StoreBatch& batch : batches) {
-            batch.applyTo(known_);
-            pending_.mergeNewer(std::move(batch));
-        }
-        // Only new changes or a retry try again: a failing file is not reopened for nothing.
-        if (!pending_.empty() && (retry || !batches.empty())) save();
-        if (checkpoints != checkpointsDone_) checkpointNow();
-        std::shared_ptr<const StoreEntries> snapshot;
-        if (saved_ != savedBefore) snapshot = std::make_shared<const StoreEntries>(known_);
-        {
-            const std::lock_guard lock(mutex_);
-            ++report_.version;
-            report_.saved = saved_;
-            report_.failing = failing_;
-            report_.unsaved = !pending_.empty();
-            report_.connected = database_ != nullptr;
-            if (snapshot) std::swap(report_.savedEntries, snapshot);  // the old one goes after the lock
-            if (!foundRows_.empty()) {
-                report_.rows = std::move(foundRows_);
-                foundRows_.clear();
-                report_.rowsThrough = foundThrough_;
-            }
-            busy_ = false;
-            checkpointsDone_ = checkpoints;
-        }
-        idle_.notify_all();
+        workOnce();
     }
-    // Closing folds the log into the file; that, too, belongs to this thread, and never into a
+    close();
+}
+#endif
+
+bool StoreWriter::workOnce() {
+    std::vector<StoreBatch> batches;
+    bool retry = false;
+    std::uint64_t checkpoints = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        if (idle()) return false;
+        batches.swap(queue_);
+        retry = std::exchange(retry_, false);
+        checkpoints = checkpointsAsked_;
+        busy_ = true;
+    }
+    const std::uint64_t savedBefore = saved_;
+    for (StoreBatch& batch : batches) {
+        batch.applyTo(known_);
+        pending_.mergeNewer(std::move(batch));
+    }
+    // Only new changes or a retry try again: a failing file is not reopened for nothing.
+    if (!pending_.empty() && (retry || !batches.empty())) save();
+    const bool checkpointed = checkpoints != checkpointsDone_;
+    if (checkpointed) checkpointNow();
+    if (saved_ != savedBefore || checkpointed) persist();
+    std::shared_ptr<const StoreEntries> snapshot;
+    if (saved_ != savedBefore) snapshot = std::make_shared<const StoreEntries>(known_);
+    {
+        const std::lock_guard lock(mutex_);
+        ++report_.version;
+        report_.saved = saved_;
+        report_.failing = failing_;
+        report_.unsaved = !pending_.empty();
+        report_.connected = database_ != nullptr;
+        if (snapshot) std::swap(report_.savedEntries, snapshot);  // the old one goes after the lock
+        if (!foundRows_.empty()) {
+            report_.rows = std::move(foundRows_);
+            foundRows_.clear();
+            report_.rowsThrough = foundThrough_;
+        }
+        busy_ = false;
+        checkpointsDone_ = checkpoints;
+    }
+    idle_.notify_all();
+    return true;
+}
+
+void StoreWriter::persist() {
+#ifdef __EMSCRIPTEN__
+    // In the browser the file system is memory; the page copies it into IndexedDB (web/pre.js).
+    emscripten_run_script("if (Module.syncProgress) Module.syncProgress()");
+#endif
+}
+
+void StoreWriter::close() {
+    // Closing folds the log into the file; that, too, belongs to the writer, and never into a
     // file that has been put in its place since.
     if (database_ && swapped()) database_->abandon();
     database_.reset();
+    persist();
 }
 
 void StoreWriter::noteFile() {

@@ -20,7 +20,8 @@ class StoreDatabase;
 
 // Commits the store's batches on a thread of its own, in the order they were handed over, so
 // that a slow disk holds up this thread and never the frame. Batches that queue up while it is
-// busy, or that could not be saved, are merged and committed as one transaction.
+// busy, or that could not be saved, are merged and committed as one transaction. A build without
+// threads (SHOOTER_SINGLE_THREADED) commits on the caller instead, before the hand-off returns.
 class StoreWriter {
 public:
     // What the writer has told so far; the main thread copies it without waiting for the disk.
@@ -65,6 +66,10 @@ public:
 
 private:
     void run();
+    void wake();       // the thread, or the work itself on the caller
+    bool workOnce();   // false when there was nothing to do
+    void close();
+    void persist();    // after a commit or checkpoint: where memory is not the disk, make it last
     void save();
     bool attach();
     void checkpointNow();

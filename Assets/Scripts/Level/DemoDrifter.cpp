@@ -15,7 +15,10 @@ void DemoDrifter::onCreate() {
     body_ = gameObject().getComponent<engine::Body>();
     auto& r = runtime().random;
     if (body_) {
-        body_->velocity = glm::vec3(r.range(-speed, speed), 0.0f, r.range(-speed, speed));
+        // One draw per statement, so every compiler draws in the same order (z first, as before).
+        const float z = r.range(-speed, speed);
+        const float x = r.range(-speed, speed);
+        body_->velocity = glm::vec3(x, 0.0f, z);
         body_->angularVelocity = r.insideUnitSphere() * 2.0f;
     }
 }

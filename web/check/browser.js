@@ -1,0 +1,170 @@
+// Plays the browser build in the system's headless Chromium, on a phone-sized screen, once by
+// touch and once by mouse: the intro's first frame, a tap on Start, a drag of the fighter,
+// progress across a reload, the page served offline by its service worker, and a second tab.
+// Usage: node web/check/browser.js SITE_FOLDER   (playwright-core on NODE_PATH)
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { chromium } = require('playwright-core');
+const { serve } = require('../serve.js');
+const { decode } = require('./png.js');
+
+const site = process.argv[2];
+const phone = { width: 360, height: 640 };
+const start = { x: 180, y: 445 };  // the intro's Start button, in CSS pixels
+
+function chromiumPath() {
+  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+}
+
+async function launch() {
+  const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'spaceshooter-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(), args, viewport: phone, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  return { context, profile };
+}
+
+const dump = (page) => page.evaluate(() => (window.Module && Module.calledRun ? JSON.parse(UTF8ToString(Module._shooter_dump())) : null));
+
+async function until(page, what, test, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const d = await dump(page).catch(() => null);
+    if (d && test(d)) return d;
+    if (Date.now() > end) throw new Error(`gave up waiting for ${what}; last state: ${d ? `scene ${d.scene} at ${d.time}` : 'not running'}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+const fighter = (d) => d.objects.find((o) => o.tag === 'Player' && o.shown);
+
+// The input of one kind: a tap and a drag, by touch events or by the mouse.
+const inputs = {
+  touch: {
+    tap: (page, p) => page.touchscreen.tap(p.x, p.y),
+    async drag(page, from, to) {
+      const cdp = await page.context().newCDPSession(page);
+      const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y }] });
+      await touch('touchStart', from);
+      await page.waitForTimeout(100);
+      for (let i = 1; i <= 10; i++) {
+        await touch('touchMove', { x: from.x + ((to.x - from.x) * i) / 10, y: from.y + ((to.y - from.y) * i) / 10 });
+        await page.waitForTimeout(30);
+      }
+      await page.waitForTimeout(200);
+      await touch('touchEnd', to);
+      await cdp.detach();
+    },
+  },
+  mouse: {
+    tap: (page, p) => page.mouse.click(p.x, p.y),
+    async drag(page, from, to) {
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      await page.waitForTimeout(100);
+      for (let i = 1; i <= 10; i++) {
+        await page.mouse.move(from.x + ((to.x - from.x) * i) / 10, from.y + ((to.y - from.y) * i) / 10);
+        await page.waitForTimeout(30);
+      }
+      await page.waitForTimeout(200);
+      await page.mouse.up();
+    },
+  },
+};
+
+function checkIntroPicture(png) {
+  const pic = decode(png);
+  const s = pic.width / phone.width;
+  // Beside the label, on the button's face.
+  const [r, g, b] = pic.pixel(Math.round((start.x - 70) * s), Math.round(start.y * s));
+  if (!(g > 120 && g > r + 60 && g > b + 30)) throw new Error(`the Start button is not green: ${r},${g},${b}`);
+  const sky = pic.pixel(Math.round(10 * s), Math.round(10 * s));
+  if (sky.some((c) => c > 60)) throw new Error(`the sky is not dark: ${sky}`);
+}
+
+async function play(kind, url) {
+  const input = inputs[kind];
+  const { context, profile } = await launch();
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(url);
+    const intro = await until(page, 'the intro', (d) => d.scene === 'intro' && d.time > 1);
+    checkIntroPicture(await page.screenshot());
+    console.log(`${kind}: the intro is drawn`);
+
+    await input.tap(page, start);
+    await until(page, 'level 1', (d) => d.scene === '1' && fighter(d) && d.time > 1.5);
+    console.log(`${kind}: a tap on Start reaches level 1`);
+
+    const onScreen = async () => {
+      const at = await page.evaluate(() => UTF8ToString(Module.ccall('shooter_on_screen', 'number', ['string'], ['Player'])));
+      const [x, y] = at.split(' ').map(Number);
+      return { x: x * phone.width, y: y * phone.height };
+    };
+    const from = await onScreen();
+    const to = { x: from.x + 60, y: from.y - 40 };
+    await input.drag(page, from, to);
+    // The fighter ends under the finger, whatever the device's pixel ratio.
+    const end = await onScreen();
+    const off = Math.hypot(end.x - to.x, end.y - to.y);
+    if (!(off < 8)) throw new Error(`the fighter is ${off.toFixed(1)} px from the finger after the drag (${JSON.stringify(end)} for ${JSON.stringify(to)})`);
+    console.log(`${kind}: a drag moves the fighter by the finger's travel (${off.toFixed(1)} px off)`);
+
+    const played = await dump(page);
+    // Entries a fresh intro does not have were written in play.
+    const keys = Object.keys(played.store).filter((k) => !(k in intro.store));
+    if (!keys.length) throw new Error('nothing was stored in play');
+    await page.waitForFunction(() => Module.progressSyncs > 0);
+    await page.reload();
+    const reloaded = await until(page, 'the game after a reload', (d) => d.time > 0.5);
+    for (const k of keys) {
+      if (reloaded.store[k] !== played.store[k]) throw new Error(`"${k}" was ${played.store[k]} before the reload and ${reloaded.store[k]} after it`);
+    }
+    console.log(`${kind}: ${keys.join(', ')} written in play survive a reload`);
+
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    await page.reload();
+    await until(page, 'the game offline', (d) => d.time > 0.5);
+    await context.setOffline(false);
+    console.log(`${kind}: the page plays offline`);
+
+    // A second tab of the game waits for the first, and so never writes over its progress.
+    const second = await context.newPage();
+    await second.goto(url);
+    await second.waitForFunction(() => /another tab/.test(document.getElementById('note').textContent));
+    await second.waitForTimeout(1000);
+    if (await second.evaluate(() => typeof Module !== 'undefined' && Module.calledRun)) throw new Error('a second tab started the game');
+    await second.close();
+    console.log(`${kind}: a second tab waits for the first`);
+    if (errors.length) throw new Error(`errors on the page: ${errors.join('; ')}`);
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+(async () => {
+  const server = await new Promise((resolve) => {
+    const s = serve(site, 0, (url) => resolve({ s, url }));
+  });
+  let failed = false;
+  for (const kind of Object.keys(inputs)) {
+    try {
+      await play(kind, server.url);
+    } catch (e) {
+      failed = true;
+      console.error(`${kind}: FAILED: ${e.message}`);
+    }
+  }
+  server.s.close();
+  process.exit(failed ? 1 : 0);
+})();
