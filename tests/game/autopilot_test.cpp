@@ -80,6 +80,19 @@ glm::vec3 dragPoint(engine::Scene& s, const PlayerControl& pc, const engine::Tou
     return {p.x, 0.0f, p.z};
 }
 
+// Whether a fighter whose middle is at `p` could reach under a shown button: there the drag
+// moves it out from under the button, off the finger's point.
+bool besideAButton(engine::Scene& s, glm::vec2 screen, glm::vec3 p) {
+    constexpr float kReach = 80.0f;  // more than any fighter's drawn half-size, in pixels
+    const glm::vec3 at = engine::Camera::main(s)->worldToScreen(p);
+    for (const engine::UiElement& e : engine::layoutUi(s, screen)) {
+        if (!dynamic_cast<const engine::Button*>(e.widget)) continue;
+        const glm::vec2 gap = glm::max(glm::max(e.rect.min - glm::vec2(at), glm::vec2(at) - e.rect.max), glm::vec2(0.0f));
+        if (gap.x < kReach && gap.y < kReach) return true;
+    }
+    return false;
+}
+
 // The shipped level "1", its victory panel, the shipped hangar "2pre" and level "2".
 TEST_F(AutopilotTest, WinsLevelOneByDraggingThenTheHangarStartsTheNextLevelWithTheChosenFighter) {
     ASSERT_EQ(engine::installContent(fx.rt(), engine::defaultAssetsFolder()), std::nullopt);
@@ -102,8 +115,10 @@ TEST_F(AutopilotTest, WinsLevelOneByDraggingThenTheHangarStartsTheNextLevelWithT
             ASSERT_TRUE(pc->dragging);
             ASSERT_EQ(fx.rt().input().touchCount(), 1);
             const glm::vec3 want = dragPoint(s, *pc, fx.rt().input().touch(0));
-            ASSERT_NEAR(at.x, want.x, 1e-3f);
-            ASSERT_NEAR(at.z, want.z, 1e-3f);
+            if (!besideAButton(s, fx.rt().screenSize, want)) {
+                ASSERT_NEAR(at.x, want.x, 1e-3f);
+                ASSERT_NEAR(at.z, want.z, 1e-3f);
+            }
             ++movedFrames;
         }
         fighter = f->handle();

@@ -1,6 +1,7 @@
 // The shipped opening, menu, credits and hangar scenes, driven through taps where a player taps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -10,16 +11,24 @@
 
 #include <unistd.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "Assets/Scripts/Enemies/bosshareket.h"
 #include "Assets/Scripts/Level/LevelControl.h"
+#include "Assets/Scripts/Level/bosskod.h"
 #include "engine/content/Content.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text3D.h"
 #include "engine/ui/UiLayout.h"
 #include "tests/support/SceneFixture.h"
 
@@ -570,5 +579,93 @@ TEST(MenuScenes, AWonLevelKeepsItsBestScoreAndStarsAndTheLevelSelectShowsThem) {
         const auto* caption = component<engine::Label>(g, kPages + "Page1/" + c.level + "/Caption");
         ASSERT_NE(caption, nullptr) << c.level;
         EXPECT_EQ(caption->text, c.shown) << c.level;
+    }
+}
+
+namespace {
+
+// Where `o`'s own mesh is drawn on the screen: the box round its projected vertices.
+engine::UiRect drawnRect(const engine::GameObject& o, const engine::Camera& cam) {
+    const auto* r = o.getComponent<engine::MeshRenderer>();
+    const engine::Mesh* mesh = r ? r->resolve() : nullptr;
+    if (!mesh) throw std::runtime_error(o.name() + " draws no mesh");
+    const glm::mat4 m = o.transform().localToWorld() * glm::scale(glm::mat4(1.0f), r->scale);
+    engine::UiRect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (const glm::vec3& v : mesh->vertices) {
+        const glm::vec2 s(cam.worldToScreen(glm::vec3(m * glm::vec4(v, 1.0f))));
+        box = {glm::min(box.min, s), glm::max(box.max, s)};
+    }
+    return box;
+}
+
+// Where a world text is drawn: centred on its anchor, a font size high and, bold digits being
+// narrower than that, at most six tenths of it wide a character.
+engine::UiRect drawnRect(const engine::Text3D& t, const engine::Camera& cam) {
+    const glm::vec2 c(cam.worldToScreen(t.anchorPoint()));
+    const glm::vec2 half(0.3f * t.fontSize * static_cast<float>(t.text.size()), 0.5f * t.fontSize);
+    return {c - half, c + half};
+}
+
+}  // namespace
+
+TEST(MenuScenes, EveryShippedBossAndItsHitPointsRestOnTheScreenBelowTheScore) {
+    std::vector<std::string> levels{"9999"};
+    for (int n = 1; n <= kLevels; ++n) levels.push_back(std::to_string(n));
+    for (const std::string& level : levels) {
+        SCOPED_TRACE("level " + level);
+        Game g(nullptr, Game::Levels::Shipped);
+        g.open(level);
+        // The free play area's top: the lowest edge of what the HUD shows along the top.
+        float top = g.rt().screenSize.y;
+        bool scored = false;
+        for (const engine::UiElement& e : engine::layoutUi(g.fx.scene(), g.rt().screenSize)) {
+            const std::string& name = e.widget->gameObject().name();
+            if (name != "Score" && name != "Progress" && name != "PauseButton") continue;
+            top = std::min(top, e.rect.min.y);
+            scored = scored || name == "Score";
+        }
+        EXPECT_TRUE(scored);
+        engine::GameObject* spawner = g.fx.scene().findWithTag("bossolusturtag");
+        ASSERT_NE(spawner, nullptr);
+        const auto* spawn = spawner->getComponent<bosskod>();
+        ASSERT_TRUE(spawn && spawn->boss);
+        engine::GameObject* boss = g.fx.scene().instantiate(*spawn->boss, spawner->transform().position(), glm::quat(1, 0, 0, 0));
+        engine::GameObject* ship = boss->child("ship");
+        ASSERT_NE(ship, nullptr);
+        const auto* moves = ship->getComponent<bosshareket>();
+        const engine::GameObject* hp = ship->child("hp");
+        ASSERT_TRUE(moves && hp && hp->getComponent<engine::Text3D>());
+        ASSERT_FALSE(moves->movePoints.empty());
+        const engine::Camera& cam = *engine::Camera::main(g.fx.scene());
+        const engine::UiRect room{glm::vec2(0.0f), glm::vec2(g.rt().screenSize.x, top)};
+        for (const auto& point : moves->movePoints) {
+            ASSERT_TRUE(point);
+            ship->transform().setPosition(point->transform().position());
+            const std::pair<const char*, engine::UiRect> parts[] = {{"ship", drawnRect(*ship, cam)},
+                                                                    {"hit points", drawnRect(*hp->getComponent<engine::Text3D>(), cam)}};
+            for (const auto& [what, r] : parts)
+                EXPECT_TRUE(r.min.x >= room.min.x && r.min.y >= room.min.y && r.max.x <= room.max.x && r.max.y <= room.max.y)
+                    << boss->name() << "'s " << what << " at " << point->name() << ": " << r.min.x << ".." << r.max.x << " x "
+                    << r.min.y << ".." << r.max.y << " outside 0.." << room.max.x << " x 0.." << room.max.y;
+        }
+    }
+}
+
+TEST(MenuScenes, ThePlanetsBarIsNamedJustAboveItInEveryKindOfLevel) {
+    for (const char* level : {"1", "60", "9999"}) {
+        SCOPED_TRACE(level);
+        Game g(nullptr, Game::Levels::Shipped);
+        g.open(level);
+        const auto ui = engine::layoutUi(g.fx.scene(), g.rt().screenSize);
+        const auto* bar = component<engine::Panel>(g, "/dunya/Hud/Bar1");
+        ASSERT_NE(bar, nullptr);
+        const engine::UiElement* barAt = engine::findElement(ui, bar);
+        ASSERT_NE(barAt, nullptr);
+        const auto named = std::find_if(ui.begin(), ui.end(), [&](const engine::UiElement& e) {
+            const auto* l = dynamic_cast<const engine::Label*>(e.widget);
+            return l && l->text == "PLANET" && e.rect.min.y >= barAt->rect.max.y && e.rect.min.y - barAt->rect.max.y < 12.0f &&
+                   e.rect.min.x < barAt->rect.max.x && barAt->rect.min.x < e.rect.max.x;
+        });
+        EXPECT_NE(named, ui.end());
     }
 }

@@ -1256,9 +1256,10 @@ constexpr int kFighters = 9;
 struct ShippedLevel {
     SceneFixture fx;
 
-    ShippedLevel(int fighter, const std::string& level) {
+    ShippedLevel(int fighter, const std::string& level, int upgrade = 0) {
         if (auto err = engine::installContent(fx.rt(), engine::defaultAssetsFolder())) throw std::runtime_error(*err);
         fx.rt().store().setInt("hangioyuncu", fighter);
+        if (upgrade != 0) fx.rt().store().setInt("hangiupgrade", upgrade);
         fx.rt().store().setInt("inscore", 0);
         if (auto err = fx.app.loadScene(level)) throw std::runtime_error(*err);
     }
@@ -1393,6 +1394,83 @@ TEST(PlayerShippedTest, ATouchAnywhereOnTheDrawnFighterStartsItsDrag) {
             g.touch(TouchPhase::Ended, at);
             g.fx.run(0.3f);  // the camera comes back from its push
         }
+    }
+}
+
+namespace {
+
+// The screen rects of the level's own buttons, by name; a missing one fails the test that asks.
+std::vector<std::pair<std::string, engine::UiRect>> levelButtons(ShippedLevel& g) {
+    const char* const kNames[] = {"Artillery", "Reinforcement", "Gauss", "PauseButton"};
+    std::vector<std::pair<std::string, engine::UiRect>> found;
+    for (const engine::UiElement& e : engine::layoutUi(g.fx.scene(), g.fx.rt().screenSize)) {
+        if (!dynamic_cast<const engine::Button*>(e.widget)) continue;
+        const std::string& name = e.widget->gameObject().name();
+        if (std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames)) found.emplace_back(name, e.rect);
+    }
+    EXPECT_EQ(found.size(), std::size(kNames));
+    return found;
+}
+
+bool strictlyInside(const engine::UiRect& r, glm::vec2 p) { return p.x > r.min.x && p.x < r.max.x && p.y > r.min.y && p.y < r.max.y; }
+
+}  // namespace
+
+TEST(PlayerShippedTest, NoDragTakesTheFighterUnderAButtonOfTheLevel) {
+    const char* const kTargets[] = {"Artillery", "Reinforcement", "Gauss", "PauseButton"};
+    for (const int n : {1, 4, 9}) {
+        for (const char* target : kTargets) {
+            SCOPED_TRACE("fighter " + std::to_string(n) + " dragged toward " + target);
+            ShippedLevel g(n, "2");
+            Ref<GameObject> f = g.awaitFighter();
+            ASSERT_TRUE(f);
+            const auto buttons = levelButtons(g);
+            const auto it = std::find_if(buttons.begin(), buttons.end(), [&](const auto& b) { return b.first == target; });
+            ASSERT_NE(it, buttons.end());
+            const engine::UiRect rect = it->second;
+            const glm::vec2 start = g.screenOf(f->transform().position());
+            // Into the button's middle, round its corners, and back to its middle.
+            const glm::vec2 stops[] = {rect.center(), rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y},
+                                       rect.center()};
+            g.touch(TouchPhase::Began, start);
+            g.fx.step();
+            ASSERT_TRUE(f->getComponent<PlayerControl>()->dragging);
+            glm::vec2 from = start;
+            float nearest = glm::distance(start, rect.center());
+            for (const glm::vec2 to : stops) {
+                for (int i = 1; i <= 12; ++i) {
+                    g.touch(TouchPhase::Moved, glm::mix(from, to, static_cast<float>(i) / 12.0f));
+                    g.fx.step();
+                    for (const glm::vec3& p : hullEdgePoints(*f, 24))
+                        for (const auto& [name, r] : buttons) ASSERT_FALSE(strictlyInside(r, g.screenOf(p))) << "under " << name;
+                    nearest = std::min(nearest, glm::distance(g.screenOf(f->transform().position()), rect.center()));
+                }
+                from = to;
+            }
+            EXPECT_LT(nearest, glm::distance(start, rect.center()) - 100.0f) << "the drag went toward the button";
+        }
+    }
+}
+
+TEST(PlayerShippedTest, NoSupportStationStandsUnderAButtonOfTheLevel) {
+    const std::pair<int, const char*> stations[] = {{2, "ParticleBomb"}, {3, "Uav1"}, {4, "Uav2"}};
+    for (const auto& [upgrade, name] : stations) {
+        SCOPED_TRACE(name);
+        ShippedLevel g(1, "2", upgrade);
+        g.fx.step();
+        GameObject* station = g.fx.scene().findPath(std::string("/StationSelector/") + name);
+        ASSERT_NE(station, nullptr);
+        ASSERT_TRUE(station->activeInHierarchy());
+        const auto* r = station->getComponent<engine::MeshRenderer>();
+        const engine::Mesh* mesh = r ? r->resolve() : nullptr;
+        ASSERT_NE(mesh, nullptr);
+        const glm::mat4 m = station->transform().localToWorld() * glm::scale(glm::mat4(1.0f), r->scale);
+        engine::UiRect drawn{glm::vec2(1e9f), glm::vec2(-1e9f)};
+        for (const glm::vec3& v : mesh->vertices) {
+            const glm::vec2 s = g.screenOf(glm::vec3(m * glm::vec4(v, 1.0f)));
+            drawn = {glm::min(drawn.min, s), glm::max(drawn.max, s)};
+        }
+        for (const auto& [button, rect] : levelButtons(g)) EXPECT_FALSE(rect.overlaps(drawn)) << "under " << button;
     }
 }
 

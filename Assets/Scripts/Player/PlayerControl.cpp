@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "Assets/Scripts/Shared/Saturating.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -12,7 +16,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Trigger.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiLayout.h"
 
 REGISTER_BEHAVIOUR(PlayerControl);
 
@@ -78,6 +86,53 @@ constexpr SecretWeapon kSecretWeapons[] = {
     {8, &PlayerControl::elecronGunSayac, &PlayerControl::electronGun, -6, 6, 8, 8, 0.5f, 1.5f, 8},
 };
 
+bool touching(const engine::UiRect& a, const engine::UiRect& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
+// The screen rects the fighter's middle may not enter: each shown button grown by how far the
+// drawn fighter reaches from its middle (`lo` below and left, `hi` above and right), those that
+// touch joined into one, so the gap between two buttons lets nothing slip under them.
+std::vector<engine::UiRect> keepOutAreas(engine::Scene& scene, glm::vec2 screen, glm::vec2 lo, glm::vec2 hi) {
+    std::vector<engine::UiRect> areas;
+    for (const engine::UiElement& e : engine::layoutUi(scene, screen)) {
+        if (!dynamic_cast<const engine::Button*>(e.widget)) continue;
+        const engine::UiRect seen = e.rect.intersect(e.clip);
+        if (!seen.empty()) areas.push_back({seen.min - hi, seen.max - lo});
+    }
+    for (std::size_t i = 0; i < areas.size();) {
+        auto other = std::find_if(areas.begin() + static_cast<std::ptrdiff_t>(i) + 1, areas.end(),
+                                  [&](const engine::UiRect& r) { return touching(areas[i], r); });
+        if (other == areas.end()) {
+            ++i;
+            continue;
+        }
+        areas[i] = {glm::min(areas[i].min, other->min), glm::max(areas[i].max, other->max)};
+        areas.erase(other);
+        i = 0;
+    }
+    return areas;
+}
+
+// `p` moved out of `area` the shortest way that stays inside `allowed` (the shortest way at all
+// when none does); a point outside the area stays where it is.
+glm::vec2 pushedOut(glm::vec2 p, const engine::UiRect& area, const engine::UiRect& allowed) {
+    if (!(p.x > area.min.x && p.x < area.max.x && p.y > area.min.y && p.y < area.max.y)) return p;
+    constexpr float kClear = 1.0f;  // a pixel beyond the edge, so rounding cannot bring it back in
+    const glm::vec2 exits[] = {{area.min.x - kClear, p.y}, {area.max.x + kClear, p.y},
+                               {p.x, area.min.y - kClear}, {p.x, area.max.y + kClear}};
+    auto nearest = [&](bool onlyAllowed) {
+        const glm::vec2* best = nullptr;
+        for (const glm::vec2& e : exits) {
+            if (onlyAllowed && !allowed.contains(e)) continue;
+            if (!best || glm::length(e - p) < glm::length(*best - p)) best = &e;
+        }
+        return best;
+    };
+    const glm::vec2* exit = nearest(true);
+    return exit ? *exit : *nearest(false);
+}
+
 }  // namespace
 
 void PlayerControl::reflect(engine::Fields& f) {
@@ -141,6 +196,7 @@ void PlayerControl::onUpdate() {
     }
     followTouch();
     clampToBounds();
+    keepClearOfButtons();
     runtime().log.write(bonussayaci);
     showMountsUpTo(bonussayaci);
     runSecretWeapons();
@@ -191,6 +247,42 @@ void PlayerControl::clampToBounds() {
     p.y = 0.0f;
     p.z = p.z < minZ ? minZ : (p.z > maxZ ? maxZ : p.z);
     fizik->setPosition(p);
+}
+
+// The fighter is drawn nowhere under a shown button: a finger there would press the button and
+// lose the fighter, and the button would hide it.
+void PlayerControl::keepClearOfButtons() {
+    engine::Camera* cam = engine::Camera::main(scene());
+    if (!fizik || !cam) return;
+    const glm::vec3 middle = cam->worldToScreen(fizik->position());
+    glm::vec2 lo(0.0f), hi(0.0f);
+    const auto* hull = gameObject().getComponent<engine::MeshRenderer>();
+    if (const engine::Mesh* mesh = hull ? hull->resolve() : nullptr; mesh && !mesh->vertices.empty()) {
+        glm::vec3 bmin = mesh->vertices.front(), bmax = bmin;
+        for (const glm::vec3& v : mesh->vertices) {
+            bmin = glm::min(bmin, v);
+            bmax = glm::max(bmax, v);
+        }
+        const glm::mat4 toWorld = transform().localToWorld() * glm::scale(glm::mat4(1.0f), hull->scale);
+        lo = hi = glm::vec2(middle);
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 local((corner & 1) ? bmax.x : bmin.x, (corner & 2) ? bmax.y : bmin.y, (corner & 4) ? bmax.z : bmin.z);
+            const glm::vec2 s(cam->worldToScreen(glm::vec3(toWorld * glm::vec4(local, 1.0f))));
+            lo = glm::min(lo, s);
+            hi = glm::max(hi, s);
+        }
+        lo -= glm::vec2(middle);
+        hi -= glm::vec2(middle);
+    }
+    const glm::vec2 a(cam->worldToScreen(glm::vec3(minX, 0.0f, minZ)));
+    const glm::vec2 b(cam->worldToScreen(glm::vec3(maxX, 0.0f, maxZ)));
+    const engine::UiRect allowed{glm::min(a, b), glm::max(a, b)};
+    glm::vec2 p(middle);
+    for (const engine::UiRect& area : keepOutAreas(scene(), runtime().screenSize, lo, hi)) p = pushedOut(p, area, allowed);
+    if (p == glm::vec2(middle)) return;
+    glm::vec3 world = cam->screenToWorld(p.x, p.y, middle.z);
+    world.y = 0.0f;
+    fizik->setPosition(world);
 }
 
 void PlayerControl::showMountsUpTo(int level) {

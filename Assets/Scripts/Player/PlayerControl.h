@@ -9,8 +9,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Body.h"
 
-// The player's fighter: fires its main gun, follows a dragged finger inside its bounds, shows
-// the mounts its weapon level has earned, collects pick-ups and runs the spawning secret weapons.
+// The player's fighter: fires its main gun, follows a dragged finger inside its bounds and out
+// from under the buttons, shows the mounts its weapon level has earned, collects pick-ups and
+// runs the spawning secret weapons.
 class PlayerControl : public engine::Behaviour {
 public:
     ENGINE_COMPONENT(PlayerControl)
@@ -63,6 +64,7 @@ private:
     void fireMainGun();
     void followTouch();
     void clampToBounds();
+    void keepClearOfButtons();
     void showMountsUpTo(int level);
     void showMountsOf(int level);
     void runSecretWeapons();
