@@ -117,6 +117,11 @@ async function play(kind, url) {
     const off = Math.hypot(end.x - to.x, end.y - to.y);
     if (!(off < 8)) throw new Error(`the fighter is ${off.toFixed(1)} px from the finger after the drag (${JSON.stringify(end)} for ${JSON.stringify(to)})`);
     console.log(`${kind}: a drag moves the fighter by the finger's travel (${off.toFixed(1)} px off)`);
+    // For a look at the running level: SHOOTER_WEB_SHOTS=FOLDER keeps a picture of it.
+    if (process.env.SHOOTER_WEB_SHOTS) {
+      await page.waitForTimeout(4000);
+      await page.screenshot({ path: path.join(process.env.SHOOTER_WEB_SHOTS, `${kind}-level.png`) });
+    }
 
     const played = await dump(page);
     // Entries a fresh intro does not have were written in play.
