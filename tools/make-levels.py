@@ -120,7 +120,7 @@ def extras(kind):
             "planAolusturma": {"planAgemi": "@FormationPlanA"}}}]
     if kind == "plan-b":
         return [{"name": "PlanB", "position": [-8, 0, 36], "components": {
-            "planBolusturma": {"planBgemi": "@FormationPlanSlow"}}}]
+            "planBolusturma": {"planBgemi": "@FormationPlanB"}}}]
     if kind == "crossing":
         return [{"name": "Crossing", "components": {"broolustur": {"bro7": "@FormationBro"}}}]
     if kind == "portal":
