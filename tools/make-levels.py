@@ -26,17 +26,17 @@ LEVELS = {
     3: (330, 2.94, 1, 1, 0, ["plan-slow"]),
     4: (340, 2.91, 1, 1, 0, []),
     5: (360, 2.88, 1, 1, 0, []),
-    6: (380, 2.85, 1, 1, 30, []),
-    7: (390, 2.82, 1, 2, 70, []),
-    8: (410, 2.79, 1, 2, 110, ["plan-a"]),
-    9: (420, 2.76, 1, 2, 160, []),
-    10: (440, 2.73, 1, 2, 200, ["endless-unlock"]),
-    11: (460, 2.70, 1, 2, 250, []),
-    12: (470, 2.66, 1, 2, 300, ["plan-b"]),
-    13: (490, 2.63, 2, 3, 360, []),
-    14: (500, 2.60, 2, 3, 410, []),
-    15: (520, 2.57, 2, 3, 470, []),
-    16: (540, 2.54, 2, 3, 520, []),
+    6: (380, 2.85, 1, 1, 0, []),
+    7: (390, 2.82, 1, 2, 0, []),
+    8: (410, 2.79, 1, 2, 20, ["plan-a"]),
+    9: (420, 2.76, 1, 2, 40, []),
+    10: (440, 2.73, 1, 2, 60, ["endless-unlock"]),
+    11: (460, 2.70, 1, 2, 80, []),
+    12: (470, 2.66, 1, 2, 100, ["plan-b"]),
+    13: (490, 2.63, 2, 3, 130, []),
+    14: (500, 2.60, 2, 3, 160, []),
+    15: (520, 2.57, 2, 3, 200, []),
+    16: (540, 2.54, 2, 3, 300, []),
     17: (550, 2.51, 2, 3, 580, []),
     18: (570, 2.48, 2, 3, 640, ["plan-a"]),
     19: (580, 2.45, 2, 4, 700, []),
@@ -71,16 +71,16 @@ LEVELS = {
     48: (1050, 1.58, 4, 8, 2680, ["plan-a"]),
     49: (1060, 1.55, 5, 9, 2750, []),
     50: (1080, 1.52, 5, 9, 2830, ["plan-a"]),
-    51: (1100, 1.49, 5, 9, 2910, []),
-    52: (1110, 1.46, 5, 9, 2980, ["plan-b"]),
-    53: (1130, 1.43, 5, 9, 3060, []),
-    54: (1140, 1.40, 5, 9, 3130, ["reveal-4000"]),
-    55: (1160, 1.37, 5, 10, 3210, []),
-    56: (1180, 1.34, 5, 10, 3290, ["crossing"]),
-    57: (1190, 1.31, 5, 10, 3370, []),
-    58: (1210, 1.28, 5, 10, 3440, ["plan-a"]),
-    59: (1220, 1.25, 5, 10, 3520, ["plan-b"]),
-    60: (1240, 1.22, 5, 10, 3600, ["last"]),
+    51: (1100, 1.51, 5, 9, 2880, []),
+    52: (1110, 1.50, 5, 9, 2920, ["plan-b"]),
+    53: (1130, 1.49, 5, 9, 2970, []),
+    54: (1140, 1.48, 5, 9, 3020, ["reveal-4000"]),
+    55: (1160, 1.47, 5, 10, 3060, []),
+    56: (1180, 1.46, 5, 10, 3110, ["crossing"]),
+    57: (1190, 1.45, 5, 10, 3160, []),
+    58: (1210, 1.44, 5, 10, 3210, ["plan-a"]),
+    59: (1220, 1.43, 5, 10, 3250, ["plan-b"]),
+    60: (1240, 1.42, 5, 10, 3300, ["last"]),
 }
 
 # From a level on, a stage sends enemy ships instead of its rock: (first level, stage, template).
@@ -96,6 +96,11 @@ STAGE_SHIPS = [
 ]
 
 
+# Up to this level the hovering formation is a trio that fires seldom, so that a first player
+# meets the formation's fire before it meets its full weight.
+TRIO_UP_TO = 10
+
+
 # Half-width and depth of the drops: the stages' x, the pick-ups, the mid-boss, the black hole and
 # the swooping formation (which spreads 6 either side and should stay mostly on screen). The depth
 # lies above the top edge of the screen (z 15 for the level camera), so that drops fly in.
@@ -109,7 +114,7 @@ def stage_field(i):
 def extras(kind):
     if kind == "plan-slow":
         return [{"name": "PlanSlow", "position": [-8, 0, 36], "components": {
-            "lev3plan": {"planBgemi": "@FormationPlanB"}}}]
+            "lev3plan": {"planBgemi": "@FormationPlanSlow"}}}]
     if kind == "plan-a":
         return [{"name": "PlanA", "position": [8, 0, 36], "components": {
             "planAolusturma": {"planAgemi": "@FormationPlanA"}}}]
@@ -148,6 +153,8 @@ def level(n):
     gc = {"setdeger": setdeger, "olusturmasuresi": pace, "asteroidset": cycles, "randomPos": DROP_LINE}
     if head:
         gc["stageHead"] = head
+    if n <= TRIO_UP_TO:
+        gc["galaga1"] = "@FormationGalagaTrio"
     for first, stage, template in STAGE_SHIPS:
         if n >= first:
             gc[stage_field(stage)] = "@" + template

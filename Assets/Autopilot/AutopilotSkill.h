@@ -11,7 +11,7 @@ struct AutopilotSkill {
     float pickupDetour = 1e9f;     // how far aside it goes for a pick-up, world units
 
     static AutopilotSkill strong() { return {}; }
-    static AutopilotSkill casual() { return {0.3f, 18.0f, 0.5f, 2.5f}; }
+    static AutopilotSkill casual() { return {0.3f, 18.0f, 0.8f, 2.5f}; }
     // "strong" or "casual"; nothing for another name.
     static std::optional<AutopilotSkill> named(std::string_view name);
 };

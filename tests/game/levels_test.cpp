@@ -462,7 +462,10 @@ TEST_F(LevelsTest, HostilesPickUpsAndFormationsComeInFromBeyondTheScreen) {
         }
         for (const char* k : {"astro", "bonus", "plantag"}) EXPECT_TRUE(kinds.count(k)) << k;
         if (name != "9999" && name != "Endless") {
-            for (const char* n : {"EnemyMidBoss", "FormationGalaga"}) EXPECT_TRUE(names.count(n)) << n;
+            // The hovering formation is the one the level names: a trio in the first levels.
+            const GameControl& gc = control();
+            ASSERT_TRUE(gc.galaga1);
+            for (const std::string& n : {std::string("EnemyMidBoss"), gc.galaga1->name()}) EXPECT_TRUE(names.count(n)) << n;
         }
         seenKinds.insert(kinds.begin(), kinds.end());
     }
