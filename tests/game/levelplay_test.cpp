@@ -1368,3 +1368,23 @@ TEST(ShippedLevel, AfterGameOverLeftBehindKillsEarnNothingAndBringNoBossOrVictor
     EXPECT_TRUE(g.shown("/GameControl/Hud/GameOver"));
     EXPECT_EQ(g.rt().result, "lost");
 }
+
+// An end panel takes the pause button with it, in a level and in boss mode: a pause opened over
+// the panel would cover its buttons.
+TEST(ShippedLevel, AnEndPanelTakesThePauseButtonAway) {
+    for (const char* level : {"3", "9999"}) {
+        for (const bool won : {false, true}) {
+            SCOPED_TRACE(std::string(level) + (won ? " won" : " lost"));
+            ShippedGame g;
+            g.open(level);
+            ASSERT_TRUE(g.shown("/PauseCanvas/PauseButton"));
+            engine::GameObject* control = g.scene().findWithTag("GameControl");
+            ASSERT_NE(control, nullptr);
+            LevelControl* lc = control->getComponent<LevelControl>();
+            ASSERT_NE(lc, nullptr);
+            if (won) lc->zafer(); else lc->GameOver();
+            g.frames(4.0f);
+            EXPECT_FALSE(g.shown("/PauseCanvas/PauseButton"));
+        }
+    }
+}

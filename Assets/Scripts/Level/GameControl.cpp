@@ -344,7 +344,7 @@ engine::Sequence GameControl::goodtextmetot() {
 
 engine::Sequence GameControl::gameoverpanelacma() {
     co_await wait(2.0f);
-    LevelTools::show(gameoverPanel, true);
+    showEndPanel(gameoverPanel);
     LevelTools::show(kararanpanel2, true);
     LevelTools::say(coingainedtex, LevelTools::coinText(score / 10));
 }
@@ -353,7 +353,7 @@ engine::Sequence GameControl::victorypanelacma() {
     co_await wait(3.0f);
     // A defeat in the meantime keeps its own panel alone on the screen.
     if (lost()) co_return;
-    LevelTools::show(victoryPanel, true);
+    showEndPanel(victoryPanel);
     LevelTools::show(kararanpanel2, true);
     LevelTools::say(coingainedtex, LevelTools::coinText(score / 10));
     levelrecord::keep(runtime().store(), scene().name(), score, 1 + (yildizpuanlama > 2 ? 1 : 0) + (yildizpuanlama > 6 ? 1 : 0));

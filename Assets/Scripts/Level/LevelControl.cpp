@@ -35,6 +35,7 @@ void LevelControl::reflectShared(engine::Fields& f) {
     f("olusturmasuresi", olusturmasuresi);
     f("gameoverPanel", gameoverPanel);
     f("victoryPanel", victoryPanel);
+    f("pausebutonu", pausebutonu);
     f("artillery", artillery);
     f("reinforcement", reinforcement);
     f("artilleryspawnobjesi", artilleryspawnobjesi);
@@ -91,7 +92,12 @@ void LevelControl::artillerybuton() { artilleryAbility().call(59.0f); }
 
 void LevelControl::reinforcementbuton() { reinforcementAbility().call(59.0f); }
 
+void LevelControl::showEndPanel(engine::Ref<engine::GameObject>& panel) {
+    LevelTools::show(panel, true);
+    LevelTools::show(pausebutonu, false);
+}
+
 engine::Sequence LevelControl::gameoverpanelacma() {
     co_await wait(2.0f);
-    LevelTools::show(gameoverPanel, true);
+    showEndPanel(gameoverPanel);
 }

@@ -107,5 +107,5 @@ engine::Sequence bossmodegamecontrol::victorypanelacma() {
     co_await wait(2.0f);
     // A defeat in the meantime keeps its own panel alone on the screen.
     if (lost()) co_return;
-    LevelTools::show(victoryPanel, true);
+    showEndPanel(victoryPanel);
 }
