@@ -25,7 +25,7 @@ std::string commandLineHelp() {
            "  --screenshot FILE   draw the frame at game time --at T into a PNG\n"
            "  --at T              time of the screenshot, counted as --seconds\n"
            "  --autopilot [casual] play by itself, like a finger on the screen; casual plays as a person\n"
-           "                      would: late reactions, a thumb's speed, no reading of shots ahead\n"
+           "                      would: late reactions, a thumb's speed, a short look along shots\n"
            "  --campaign          headless: play levels 1 to 60 with the autopilot, one row per level\n"
            "  --pilot NAME        with --campaign: strong (the default) or casual\n"
            "  --levels A-B        with --campaign: only levels A to B, within 1-60 (the default)\n"
