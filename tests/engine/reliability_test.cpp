@@ -1098,7 +1098,12 @@ TEST(SmallDiskTest, NearlyFullBeforeThePlayKeepsEveryLevelWon) {
          },
          100 * 1024},
     };
+#ifdef SHOOTER_SANITIZED
+    // Under the sanitizers a level is ten times slower: one level keeps the run short on two cores.
+    const std::vector<std::string> campaign = {"--headless", "--campaign", "--levels", "1-1", "--store"};
+#else
     const std::vector<std::string> campaign = {"--headless", "--campaign", "--levels", "1-3", "--store"};
+#endif
     int tried = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
