@@ -72,7 +72,6 @@ void GameControl::reflect(engine::Fields& f) {
     f("jammerbonus", jammerbonus);
     f("roketbonus", roketbonus);
     f("buzsilah", buzsilah);
-    f("kararanpanel2", kararanpanel2);
     f("karadelik", karadelik);
     f("gaussbutton", gaussbutton);
     f("artillerysuresi", artillerysuresi);
@@ -107,7 +106,6 @@ void GameControl::onCreate() {
     LevelTools::show(ileriok, false);
     LevelTools::show(ileritext, false);
     if (mapslider) mapslider->maxValue = static_cast<float>(setdeger);
-    LevelTools::show(kararanpanel2, false);
     karadeliksure = runtime().random.range(150.0f, 300.0f);
     LevelTools::show(asteroid, true);
 
@@ -345,7 +343,6 @@ engine::Sequence GameControl::goodtextmetot() {
 engine::Sequence GameControl::gameoverpanelacma() {
     co_await wait(2.0f);
     showEndPanel(gameoverPanel);
-    LevelTools::show(kararanpanel2, true);
     LevelTools::say(coingainedtex, LevelTools::coinText(score / 10));
 }
 
@@ -354,7 +351,6 @@ engine::Sequence GameControl::victorypanelacma() {
     // A defeat in the meantime keeps its own panel alone on the screen.
     if (lost()) co_return;
     showEndPanel(victoryPanel);
-    LevelTools::show(kararanpanel2, true);
     LevelTools::say(coingainedtex, LevelTools::coinText(score / 10));
     levelrecord::keep(runtime().store(), scene().name(), score, 1 + (yildizpuanlama > 2 ? 1 : 0) + (yildizpuanlama > 6 ? 1 : 0));
     start(yildiz1gecikme());

@@ -53,7 +53,6 @@ public:
     float jammerbonussure = 200.0f;
     float roketbonussure = 90.0f;
     float buzbonussure = 125.0f;
-    engine::Ref<engine::GameObject> kararanpanel2;
     engine::Ref<engine::GameObject> playerobjesi;
     engine::Template karadelik;
     float karadeliksure = 0.0f;

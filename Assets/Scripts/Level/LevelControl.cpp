@@ -35,6 +35,7 @@ void LevelControl::reflectShared(engine::Fields& f) {
     f("olusturmasuresi", olusturmasuresi);
     f("gameoverPanel", gameoverPanel);
     f("victoryPanel", victoryPanel);
+    f("kararanpanel2", kararanpanel2);
     f("pausebutonu", pausebutonu);
     f("artillery", artillery);
     f("reinforcement", reinforcement);
@@ -58,6 +59,7 @@ void LevelControl::readProgress() {
     unlockscore = store.getInt("unlock");
     LevelTools::show(gameoverPanel, false);
     LevelTools::show(victoryPanel, false);
+    LevelTools::show(kararanpanel2, false);
     score = store.getInt("inscore");
     LevelTools::say(yazi, LevelTools::scoreText(score));
 }
@@ -94,6 +96,7 @@ void LevelControl::reinforcementbuton() { reinforcementAbility().call(59.0f); }
 
 void LevelControl::showEndPanel(engine::Ref<engine::GameObject>& panel) {
     LevelTools::show(panel, true);
+    LevelTools::show(kararanpanel2, true);
     LevelTools::show(pausebutonu, false);
 }
 

@@ -45,6 +45,7 @@ public:
     float kankanbonussure = 30.0f;   // seconds to the next shield drop
     engine::Ref<engine::GameObject> gameoverPanel;
     engine::Ref<engine::GameObject> victoryPanel;
+    engine::Ref<engine::GameObject> kararanpanel2;  // the shade behind an end panel
     engine::Ref<engine::GameObject> pausebutonu;  // hidden behind an end panel, which it would open over
     engine::Ref<engine::Button> artillery;
     engine::Ref<engine::Button> reinforcement;
@@ -91,7 +92,7 @@ protected:
         return {reinforcement, reinforcementsuresi, reinforcementspawnobjesi, reinforcementtext};
     }
 
-    // Shows an end panel; the pause button goes, so that a pause cannot open over it.
+    // Shows an end panel over its shade; the pause button goes, so that a pause cannot open over it.
     void showEndPanel(engine::Ref<engine::GameObject>& panel);
     // Shows the defeat's panel 2 s after the defeat; a controller may show more with it.
     virtual engine::Sequence gameoverpanelacma();

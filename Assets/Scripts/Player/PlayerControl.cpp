@@ -258,11 +258,15 @@ void PlayerControl::keepClearOfButtons() {
     glm::vec2 lo(0.0f), hi(0.0f);
     const auto* hull = gameObject().getComponent<engine::MeshRenderer>();
     if (const engine::Mesh* mesh = hull ? hull->resolve() : nullptr; mesh && !mesh->vertices.empty()) {
-        glm::vec3 bmin = mesh->vertices.front(), bmax = bmin;
-        for (const glm::vec3& v : mesh->vertices) {
-            bmin = glm::min(bmin, v);
-            bmax = glm::max(bmax, v);
+        if (boundsOf_ != mesh) {
+            boundsOf_ = mesh;
+            hullMin_ = hullMax_ = mesh->vertices.front();
+            for (const glm::vec3& v : mesh->vertices) {
+                hullMin_ = glm::min(hullMin_, v);
+                hullMax_ = glm::max(hullMax_, v);
+            }
         }
+        const glm::vec3 bmin = hullMin_, bmax = hullMax_;
         const glm::mat4 toWorld = transform().localToWorld() * glm::scale(glm::mat4(1.0f), hull->scale);
         lo = hi = glm::vec2(middle);
         for (int corner = 0; corner < 8; ++corner) {

@@ -78,5 +78,8 @@ private:
     // Objects whose contact was acted on in this frame: the shield's volume and the hull's both
     // report here, and one pick-up must not be collected twice before it is gone.
     std::vector<Object> handled_;
+    // The hull mesh's own bounds, found once: the clear-of-buttons rule needs them every frame.
+    const void* boundsOf_ = nullptr;
+    glm::vec3 hullMin_{0.0f}, hullMax_{0.0f};
     long long handledFrame_ = -1;
 };
