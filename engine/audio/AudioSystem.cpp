@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/MusicScore.h"
+
 namespace engine {
 
 namespace {
@@ -15,7 +17,34 @@ AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = std::move(backend);
-    if (backend_) backend_->setMasterVolume(master_);
+    if (!backend_) return;
+    backend_->setMasterVolume(master_);
+    backend_->setMusicVolume(musicVolume_);
+    // The first scene asks for its music before the device opens.
+    if (!music_.empty()) startMusic();
+}
+
+void AudioSystem::startMusic() {
+    std::shared_ptr<const MusicScore> score = composeMusic(music_, musicSeed_);
+    backend_->playMusic(score ? std::make_unique<MusicTrack>(std::move(score), musicLayers_) : nullptr);
+}
+
+void AudioSystem::playMusic(const std::string& track, std::uint32_t seed) {
+    if (track == music_ && seed == musicSeed_) return;
+    music_ = track;
+    musicSeed_ = seed;
+    musicLayers_ = 1;
+    if (backend_) startMusic();
+}
+
+void AudioSystem::setMusicLayers(int layers) {
+    musicLayers_ = std::max(1, layers);
+    if (backend_) backend_->setMusicLayers(musicLayers_);
+}
+
+void AudioSystem::setMusicVolume(float v) {
+    musicVolume_ = unit(v);
+    if (backend_) backend_->setMusicVolume(musicVolume_);
 }
 
 void AudioSystem::addClip(AudioClip clip) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/MusicTrack.h"
 #include "engine/core/ClipRef.h"
 #include "engine/core/Service.h"
 
@@ -28,6 +29,11 @@ public:
     // the clip alive, so replacing a clip mid-play is safe.
     virtual void playShared(std::shared_ptr<const AudioClip> clip, float volume) { play(*clip, volume); }
     virtual void setMasterVolume(float v) = 0;
+    // The soundtrack: a track to crossfade to (null: the music fades out), its layers and the
+    // volume of the music alone. A backend that plays nothing ignores them.
+    virtual void playMusic(std::unique_ptr<MusicTrack>) {}
+    virtual void setMusicLayers(int) {}
+    virtual void setMusicVolume(float) {}
 };
 
 // The clips of the game, the master volume and the backend. Clips are made at start-up.
@@ -60,6 +66,20 @@ public:
     // Clamped to [0, 1]; reaches the backend at once.
     void setMasterVolume(float v);
 
+    // Crossfades to the named track of the soundtrack (musicTrackNames()); asking for the one
+    // that plays lets it play on. An unknown name or "" fades the music out. A new track starts
+    // with one layer.
+    void playMusic(const std::string& track, std::uint32_t seed = 1);
+    // How many layers of the track sound, from 1 up to all of them; they come and go gently.
+    void setMusicLayers(int layers);
+    // The volume of the music alone, clamped to [0, 1]; the master volume scales it too.
+    void setMusicVolume(float v);
+    float musicVolume() const { return musicVolume_; }
+    // The track asked for last ("" for none), its seed and its layers.
+    const std::string& music() const { return music_; }
+    std::uint32_t musicSeed() const { return musicSeed_; }
+    int musicLayers() const { return musicLayers_; }
+
     // What has been played, for tests and headless runs.
     long long playCount() const { return plays_; }
     long long playCount(const std::string& clip) const;
@@ -68,6 +88,8 @@ public:
     float lastVolume() const { return lastVolume_; }
 
 private:
+    void startMusic();
+
     // Declared before the backend, so the backend goes first and no voice outlives its clip.
     struct Entry {
         std::shared_ptr<const AudioClip> made;
@@ -78,6 +100,10 @@ private:
     std::unordered_map<std::string, long long> playsByClip_;
     std::unique_ptr<AudioBackend> backend_;
     float master_ = 1.0f;
+    std::string music_;
+    std::uint32_t musicSeed_ = 0;
+    int musicLayers_ = 1;
+    float musicVolume_ = 1.0f;
     long long plays_ = 0;
     std::string last_;
     float lastVolume_ = 0.0f;

@@ -59,8 +59,9 @@ float Mixer::softClip(float x) {
 
 void Mixer::mix(std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
+    music_.render(out);
     const std::lock_guard lock(mutex_);
-    bool any = false;
+    bool any = music_.sounding() > 0;
     for (Voice& v : voices_) {
         if (!v.clip) continue;
         any = true;

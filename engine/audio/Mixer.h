@@ -6,12 +6,15 @@
 #include <span>
 #include <vector>
 
+#include "engine/audio/MusicPlayer.h"
+
 namespace engine {
 
 struct AudioClip;
 
-// A fixed set of voices mixed into mono float buffers. The game thread starts voices while the
-// device thread mixes; one mutex guards the voices and is held only for a play or one buffer.
+// A fixed set of voices and the music mixed into mono float buffers. The game thread starts
+// voices while the device thread mixes; one mutex guards the voices and is held only for a play
+// or one buffer. The music is synthesized here, on the mixing thread, a buffer at a time.
 class Mixer {
 public:
     static constexpr std::size_t kDefaultVoices = 16;
@@ -25,13 +28,16 @@ public:
     // crackle; with nothing playing it is taken at once.
     void setMasterVolume(float v);
     float masterVolume() const;
-    // Overwrites `out` with the next samples: voices summed at their volumes, the master gain,
-    // then a soft clip that leaves quiet mixes untouched and keeps loud ones within full scale.
+    // Overwrites `out` with the next samples: the music at its own volume and the voices at
+    // theirs summed, the master gain, then a soft clip that leaves quiet mixes untouched and
+    // keeps loud ones within full scale.
     void mix(std::span<float> out);
     std::size_t activeVoices() const;
     std::size_t voiceCount() const { return voices_.size(); }
     int sampleRate() const { return rate_; }
     void stopAll();
+    // The soundtrack: tracks, layers and the music volume, from the game thread.
+    MusicPlayer& music() { return music_; }
 
     // Below this level a mix passes unchanged.
     static constexpr float kClipKnee = 0.8f;
@@ -46,6 +52,7 @@ private:
         std::uint64_t serial = 0;  // start order, to find the oldest
     };
 
+    MusicPlayer music_;
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     int rate_;

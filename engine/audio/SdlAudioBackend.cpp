@@ -73,4 +73,10 @@ void SdlAudioBackend::playShared(std::shared_ptr<const AudioClip> clip, float vo
 
 void SdlAudioBackend::setMasterVolume(float v) { mixer_.setMasterVolume(v); }
 
+void SdlAudioBackend::playMusic(std::unique_ptr<MusicTrack> track) { mixer_.music().play(std::move(track)); }
+
+void SdlAudioBackend::setMusicLayers(int layers) { mixer_.music().setLayers(layers); }
+
+void SdlAudioBackend::setMusicVolume(float v) { mixer_.music().setVolume(v); }
+
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 // Plays through the default output device: 44.1 kHz mono float, a 512-frame buffer, mixed by a
-// Mixer on SDL's audio thread.
+// Mixer on SDL's audio thread (in the browser, in the page's audio callback), music included.
 class SdlAudioBackend final : public AudioBackend {
 public:
     // Opens the default device. Without one, says so in one line on stderr and gives a silent
@@ -24,6 +24,9 @@ public:
     void play(const AudioClip& clip, float volume) override;
     void playShared(std::shared_ptr<const AudioClip> clip, float volume) override;
     void setMasterVolume(float v) override;
+    void playMusic(std::unique_ptr<MusicTrack> track) override;
+    void setMusicLayers(int layers) override;
+    void setMusicVolume(float v) override;
 
 private:
     // Returns an error text, or null when the device runs.

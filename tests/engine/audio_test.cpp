@@ -15,6 +15,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/MusicPlayer.h"
+#include "engine/audio/MusicScore.h"
+#include "engine/audio/MusicTrack.h"
 #include "engine/audio/SynthesizedClips.h"
 #include "engine/content/Content.h"
 #include "engine/core/Runtime.h"
@@ -212,6 +215,150 @@ TEST(MixerTest, PlaysFromAnotherThreadWhileMixing) {
         for (float s : out) ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f);
     }
     game.join();
+}
+
+// The first samples of a track, rendered in buffers of a device's size.
+std::vector<float> renderTrack(engine::MusicTrack& track, std::size_t samples) {
+    std::vector<float> out(samples, 0.0f);
+    for (std::size_t at = 0; at < samples; at += 512)
+        track.render(std::span<float>(out.data() + at, std::min<std::size_t>(512, samples - at)));
+    return out;
+}
+
+std::vector<float> renderTrack(const std::string& name, std::uint32_t seed, int layers, std::size_t samples) {
+    engine::MusicTrack track(engine::composeMusic(name, seed), layers);
+    return renderTrack(track, samples);
+}
+
+float largestStep(const std::vector<float>& s, std::size_t from, std::size_t to) {
+    float top = 0.0f;
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i) top = std::max(top, std::fabs(s[i] - s[i - 1]));
+    return top;
+}
+
+constexpr std::size_t kSecond = engine::MusicTrack::kRate;
+
+TEST(MusicTest, EveryTrackIsTheSameForTheSameSeedAndTheThemesChangeWithIt) {
+    const std::vector<std::string> expected = {"menu", "level", "boss", "victory", "gameover"};
+    EXPECT_EQ(engine::musicTrackNames(), expected);
+    EXPECT_EQ(engine::composeMusic("no such track", 1), nullptr);
+    for (const std::string& name : expected) {
+        SCOPED_TRACE(name);
+        const auto score = engine::composeMusic(name, 7);
+        ASSERT_NE(score, nullptr);
+        const int layers = score->layers;
+        const std::vector<float> a = renderTrack(name, 7, layers, 4 * kSecond);
+        EXPECT_EQ(a, renderTrack(name, 7, layers, 4 * kSecond));
+        if (score->loops) {
+            EXPECT_NE(a, renderTrack(name, 8, layers, 4 * kSecond)) << "another seed, another tune";
+        }
+    }
+}
+
+// The seam of a loop is a sample step like any other: no larger than the track's own largest,
+// however many layers sound. A sting plays out to silence and stays there.
+TEST(MusicTest, LoopsJoinWithoutAClickAndStingsEndInSilence) {
+    for (const std::string& name : engine::musicTrackNames()) {
+        const auto score = engine::composeMusic(name, 1);
+        for (int layers = 1; layers <= score->layers; ++layers) {
+            SCOPED_TRACE(name + " with " + std::to_string(layers) + " layers");
+            engine::MusicTrack track(score, layers);
+            const std::size_t loop = track.loopSamples();
+            ASSERT_GT(loop, 2 * kSecond);
+            const std::vector<float> s = renderTrack(track, 2 * loop + kSecond / 10);
+            float peak = 0.0f;
+            double sum = 0.0;
+            for (float x : s) {
+                ASSERT_TRUE(std::isfinite(x));
+                peak = std::max(peak, std::fabs(x));
+                sum += x;
+            }
+            EXPECT_GT(peak, 0.1f);
+            EXPECT_LT(peak, Mixer::kClipKnee) << "the music leaves room for the effects";
+            EXPECT_LT(std::fabs(sum / static_cast<double>(s.size())), 1e-3) << "no DC";
+            if (score->loops) {
+                const float own = largestStep(s, 1, loop);
+                EXPECT_LE(largestStep(s, loop - 64, loop + 64), own);
+                EXPECT_LE(largestStep(s, 2 * loop - 64, 2 * loop + 64), own);
+                EXPECT_FALSE(track.finished());
+            } else {
+                EXPECT_TRUE(track.finished());
+                EXPECT_LT(std::fabs(s[loop - 1]), 1e-4f);
+                for (std::size_t i = loop; i < s.size(); ++i) ASSERT_EQ(s[i], 0.0f);
+            }
+        }
+    }
+}
+
+TEST(MusicTest, LayersComeInAndGoGentlyAndOnlyUpToTheScoresOwn) {
+    engine::MusicTrack base(engine::composeMusic("level", 1), 1);
+    engine::MusicTrack built(engine::composeMusic("level", 1), 1);
+    renderTrack(base, kSecond);
+    renderTrack(built, kSecond);
+    built.setLayers(9);
+    EXPECT_EQ(built.layers(), 4);
+    const std::vector<float> a = renderTrack(base, 3 * kSecond), b = renderTrack(built, 3 * kSecond);
+    // The first samples after the change barely differ; two seconds on the new layers are in.
+    float early = 0.0f, late = 0.0f;
+    for (std::size_t i = 0; i < kSecond / 100; ++i) early = std::max(early, std::fabs(a[i] - b[i]));
+    for (std::size_t i = 2 * kSecond; i < 3 * kSecond; ++i) late = std::max(late, std::fabs(a[i] - b[i]));
+    EXPECT_LT(early, 0.01f);
+    EXPECT_GT(late, 0.1f);
+    EXPECT_LE(largestStep(b, 1, b.size()), largestStep(renderTrack("level", 1, 4, 4 * kSecond), 1, 4 * kSecond) * 1.2f);
+    built.setLayers(0);
+    EXPECT_EQ(built.layers(), 1);
+}
+
+TEST(MusicTest, APlayerCrossfadesToTheNextTrackAndLetsTheLastOneGo) {
+    engine::MusicPlayer player;
+    std::vector<float> out(512);
+    const auto render = [&](double seconds) {
+        for (std::size_t k = 0; k < static_cast<std::size_t>(seconds * kSecond) / out.size(); ++k) {
+            std::fill(out.begin(), out.end(), 0.0f);
+            player.render(out);
+        }
+    };
+    player.play(std::make_unique<engine::MusicTrack>(engine::composeMusic("menu", 1), 1));
+    render(2.0);
+    EXPECT_EQ(player.sounding(), 1u);
+    const auto next = engine::composeMusic("level", 1);
+    player.play(std::make_unique<engine::MusicTrack>(next, 1));
+    render(next->fadeOutBefore / 2);
+    EXPECT_EQ(player.sounding(), 2u) << "both sound while they cross";
+    render(next->fadeOutBefore);
+    EXPECT_EQ(player.sounding(), 1u);
+    player.play(nullptr);
+    render(next->fadeOutBefore + 0.1);
+    EXPECT_EQ(player.sounding(), 0u);
+    std::fill(out.begin(), out.end(), 1.0f);
+    player.render(out);
+    EXPECT_EQ(out, std::vector<float>(512, 1.0f)) << "no music adds nothing";
+}
+
+// The music volume scales the music and leaves the effects as they are; the master scales both.
+TEST(MixerTest, TheMusicVolumeScalesTheMusicAlone) {
+    struct Case {
+        float music, master;
+    };
+    const auto mix = [](Case c, bool effect, bool music) {
+        Mixer m;
+        m.setMasterVolume(c.master);
+        m.music().setVolume(c.music);
+        if (effect) m.play(constantClip(0.1f, 8192), 1.0f);
+        if (music) m.music().play(std::make_unique<engine::MusicTrack>(engine::composeMusic("level", 1), 4));
+        std::vector<float> out(4096);
+        m.mix(out);
+        return out;
+    };
+    const std::vector<float> full = mix({1.0f, 1.0f}, false, true);
+    for (const Case c : {Case{0.0f, 1.0f}, Case{0.5f, 1.0f}, Case{0.5f, 0.5f}, Case{1.0f, 0.25f}}) {
+        SCOPED_TRACE(std::to_string(c.music) + " under " + std::to_string(c.master));
+        const std::vector<float> both = mix(c, true, true), effect = mix(c, true, false);
+        for (std::size_t i = 0; i < both.size(); i += 97) {
+            EXPECT_NEAR(effect[i], 0.1f * c.master, 1e-6f);
+            EXPECT_NEAR(both[i] - effect[i], full[i] * c.music * c.master, 1e-5f);
+        }
+    }
 }
 
 class AudioSourceTest : public ::testing::Test, protected testing_support::SceneFixture {

@@ -8,6 +8,7 @@
 #include "Assets/Scripts/Level/LevelTools.h"
 #include "Assets/Scripts/Level/bosskod.h"
 #include "Assets/Scripts/Menus/seviyebitirme.h"
+#include "Assets/Scripts/Shared/Soundtrack.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
@@ -195,10 +196,12 @@ void GameControl::scored(int v) {
 
 void GameControl::moveStageWindow() {
     const int ahead = saturating::add(score, stageHead);
-    for (int i = 0; i < kStageCount - 1 && ahead > kStageThresholds[i]; ++i) {
-        LevelTools::show(stage(i + 2), true);
-        if (i >= 1) LevelTools::show(stage(i), false);
+    int passed = 0;
+    for (; passed < kStageCount - 1 && ahead > kStageThresholds[passed]; ++passed) {
+        LevelTools::show(stage(passed + 2), true);
+        if (passed >= 1) LevelTools::show(stage(passed), false);
     }
+    if (muzik) muzik->stage(passed + 1);
 }
 
 void GameControl::GameOver() {
@@ -314,6 +317,7 @@ engine::Sequence GameControl::bosalert() {
     if (bossalertsayac != 1) co_return;
     boss = true;
     if (scpriptulas) scpriptulas->bossolustur();
+    if (muzik) muzik->bossCame();
     co_await wait(0.5f);
     LevelTools::say(bossalertText, "BOSS ALERT!");
     playClip(1);

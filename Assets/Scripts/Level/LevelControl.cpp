@@ -3,6 +3,7 @@
 #include "Assets/Scripts/Level/LevelTools.h"
 #include "Assets/Scripts/Level/bosskod.h"
 #include "Assets/Scripts/Level/dunyakod.h"
+#include "Assets/Scripts/Shared/Soundtrack.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -52,6 +53,7 @@ void LevelControl::findSpawnerAndPlanet() {
     scpriptulas = boskodu ? boskodu->getComponent<bosskod>() : nullptr;
     engine::GameObject* planet = scene().find("dunya");
     dk = planet ? planet->getComponent<dunyakod>() : nullptr;
+    muzik = Soundtrack::of(scene());
 }
 
 void LevelControl::readProgress() {
@@ -81,6 +83,7 @@ void LevelControl::beginDefeat() {
     oyunBittiKontrol = true;
     reply = true;
     runtime().result = "lost";
+    if (muzik) muzik->lost();
 }
 
 void LevelControl::beginVictory() {
@@ -88,6 +91,7 @@ void LevelControl::beginVictory() {
     oyundevam = false;
     boss = false;
     runtime().result = "won";
+    if (muzik) muzik->won();
 }
 
 void LevelControl::artillerybuton() { artilleryAbility().call(59.0f); }

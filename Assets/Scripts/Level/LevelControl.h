@@ -10,6 +10,7 @@ class Button;
 class Label;
 }  // namespace engine
 
+class Soundtrack;
 class bosskod;
 class dunyakod;
 
@@ -54,6 +55,7 @@ public:
     engine::Ref<engine::GameObject> reinforcementspawnobjesi;
     engine::Ref<engine::Label> artillerytext;
     engine::Ref<engine::Label> reinforcementtext;
+    engine::Ref<Soundtrack> muzik;   // the scene's music, told of the boss, the victory and the defeat
 
     // A kill's score, and the victory. Once the level is lost neither counts any more: what
     // the player left behind (drones, allies, strikes) may still kill, but earns nothing.
@@ -72,7 +74,7 @@ protected:
     virtual void won() = 0;
     // The authored fields and button operations both controllers declare.
     void reflectShared(engine::Fields& f);
-    // On creation: the boss spawner and the home planet.
+    // On creation: the boss spawner, the home planet and the music.
     void findSpawnerAndPlanet();
     // On creation: the balance and the carried score from the store, the end panels hidden.
     void readProgress();

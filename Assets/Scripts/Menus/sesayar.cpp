@@ -1,16 +1,15 @@
 #include "Assets/Scripts/Menus/sesayar.h"
 
+#include "Assets/Scripts/Shared/StoredVolume.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
-#include "engine/store/ProgressStore.h"
 #include "engine/ui/Slider.h"
 
 REGISTER_BEHAVIOUR(sesayar);
 
 namespace {
-constexpr const char* kKey = "sesseviye";
-constexpr float kDefaultVolume = 0.5f;
+constexpr StoredVolume kMaster{"sesseviye", 0.5f, &engine::AudioSystem::setMasterVolume, &engine::AudioSystem::masterVolume};
 }  // namespace
 
 void sesayar::reflect(engine::Fields& f) {
@@ -20,19 +19,11 @@ void sesayar::reflect(engine::Fields& f) {
 
 void sesayar::onCreate() { sesyukle(); }
 
-void sesayar::sesyukle() {
-    engine::ProgressStore& store = runtime().store();
-    // Only an absent entry gets the default: a stored 0.0 is a chosen silence.
-    if (!store.hasKey(kKey)) store.setFloat(kKey, kDefaultVolume);
-    const float v = store.getFloat(kKey);
-    runtime().audio().setMasterVolume(v);
-    // The volume in force: an edited store may hold a value outside 0..1 or not a number.
-    if (sliderelement) sliderelement->setValue(runtime().audio().masterVolume());
-}
+void sesayar::sesyukle() { kMaster.load(runtime(), sliderelement); }
 
 void sesayar::sesayarsistemi(float value) {
     runtime().audio().setMasterVolume(value);
     saveAudio();
 }
 
-void sesayar::saveAudio() { runtime().store().setFloat(kKey, runtime().audio().masterVolume()); }
+void sesayar::saveAudio() { kMaster.save(runtime()); }
