@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/MusicScore.h"
 
 namespace engine {
 
@@ -24,21 +23,21 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     if (!music_.empty()) startMusic();
 }
 
-void AudioSystem::startMusic() {
-    std::shared_ptr<const MusicScore> score = composeMusic(music_, musicSeed_);
-    backend_->playMusic(score ? std::make_unique<MusicTrack>(std::move(score), musicLayers_) : nullptr);
-}
+void AudioSystem::startMusic() { backend_->playMusic(score_ ? std::make_unique<MusicTrack>(score_, musicLayers_) : nullptr); }
 
 void AudioSystem::playMusic(const std::string& track, std::uint32_t seed) {
     if (track == music_ && seed == musicSeed_) return;
     music_ = track;
     musicSeed_ = seed;
     musicLayers_ = 1;
+    score_ = composeMusic(track, seed);
     if (backend_) startMusic();
 }
 
 void AudioSystem::setMusicLayers(int layers) {
-    musicLayers_ = std::max(1, layers);
+    const int most = score_ ? std::max(1, score_->layers) : 1;
+    if (std::clamp(layers, 1, most) == musicLayers_) return;
+    musicLayers_ = std::clamp(layers, 1, most);
     if (backend_) backend_->setMusicLayers(musicLayers_);
 }
 

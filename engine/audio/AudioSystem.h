@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/MusicScore.h"
 #include "engine/audio/MusicTrack.h"
 #include "engine/core/ClipRef.h"
 #include "engine/core/Service.h"
@@ -70,7 +71,7 @@ public:
     // that plays lets it play on. An unknown name or "" fades the music out. A new track starts
     // with one layer.
     void playMusic(const std::string& track, std::uint32_t seed = 1);
-    // How many layers of the track sound, from 1 up to all of them; they come and go gently.
+    // How many layers of the track sound, from 1 up to all it has; they come and go gently.
     void setMusicLayers(int layers);
     // The volume of the music alone, clamped to [0, 1]; the master volume scales it too.
     void setMusicVolume(float v);
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     float master_ = 1.0f;
     std::string music_;
+    std::shared_ptr<const MusicScore> score_;
     std::uint32_t musicSeed_ = 0;
     int musicLayers_ = 1;
     float musicVolume_ = 1.0f;

@@ -3,48 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Waveforms.h"
+
 namespace engine {
 
 namespace {
 
-constexpr double kTau = 6.283185307179586;
+using waveforms::kTau;
+using waveforms::noise;
 constexpr std::size_t kBlock = 256;
 constexpr double kLayerSeconds = 2.0;
 // Below this a voice that has nothing left to hold is silent.
 constexpr double kQuiet = 1e-4;
 
-double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
-
 double onePole(double cutoff) { return 1.0 - std::exp(-kTau * std::min(cutoff, 0.45 * MusicTrack::kRate) / MusicTrack::kRate); }
 
-// Softens the step of a hard edge over one sample period, so high notes do not alias harshly.
-double polyBlep(double t, double dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0;
+waveforms::Wave waveOf(MusicScore::Sound s) {
+    switch (s) {
+        case MusicScore::Sound::Sine: return waveforms::Wave::Sine;
+        case MusicScore::Sound::Triangle: return waveforms::Wave::Triangle;
+        case MusicScore::Sound::Pulse: return waveforms::Wave::Pulse;
+        case MusicScore::Sound::Saw: return waveforms::Wave::Saw;
+        default: return waveforms::Wave::Square;
     }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
-
-double pulse(double phase, double duty, double dt) {
-    double v = phase < duty ? 1.0 : -1.0;
-    v += polyBlep(phase, dt);
-    double q = phase - duty;
-    if (q < 0.0) q += 1.0;
-    v -= polyBlep(q, dt);
-    return v - (2.0 * duty - 1.0);
-}
-
-// Our own generator, so the drums are the same on every run.
-float noise(std::uint32_t& state) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state >> 8) * (2.0f / 16777216.0f) - 1.0f;
 }
 
 bool isDrum(MusicScore::Sound s) {
@@ -55,6 +36,7 @@ bool isDrum(MusicScore::Sound s) {
 
 struct MusicTrack::Shape {
     MusicScore::Sound sound = MusicScore::Sound::Square;
+    waveforms::Wave wave = waveforms::Wave::Square;  // of a tonal sound
     float gain = 0.0f;
     double attackStep = 1.0;  // level a sample
     double decayCoef = 0.0;   // kept of the distance to the sustain level each sample
@@ -94,6 +76,7 @@ MusicTrack::MusicTrack(std::shared_ptr<const MusicScore> score, int layers) : sc
     for (const MusicScore::Instrument& in : s.instruments) {
         Shape sh;
         sh.sound = in.sound;
+        sh.wave = waveOf(in.sound);
         sh.gain = in.gain;
         sh.attackStep = 1.0 / std::max(1.0, in.attack * kRate);
         sh.decayCoef = std::exp(-1.0 / std::max(1.0, in.decay * kRate));
@@ -153,7 +136,7 @@ void MusicTrack::startNote(const MusicScore::Note& n) {
     v->instrument = n.instrument;
     v->stage = Voice::Stage::Attack;
     v->held = static_cast<std::size_t>(std::llround(std::max(1, n.length) * samplesPerStep_));
-    v->freq = midiHz(n.pitch);
+    v->freq = waveforms::midi(n.pitch);
     v->age = 0.0;
     v->sweep = 1.0;
     v->velocity = std::clamp(n.velocity, 0.0f, 1.0f);
@@ -222,14 +205,7 @@ void MusicTrack::renderVoice(Voice& v, std::size_t n) {
                     const double p = phase;
                     phase += dt;
                     if (phase >= 1.0) phase -= 1.0;
-                    switch (sh.sound) {
-                        case MusicScore::Sound::Sine: return std::sin(kTau * p);
-                        case MusicScore::Sound::Triangle: return 4.0 * std::fabs(p - 0.5) - 1.0;
-                        case MusicScore::Sound::Square: return pulse(p, 0.5, dt);
-                        case MusicScore::Sound::Pulse: return 0.8 * pulse(p, 0.25, dt);
-                        case MusicScore::Sound::Saw: return 2.0 * p - 1.0 - polyBlep(p, dt);
-                        default: return 0.0;
-                    }
+                    return waveforms::oscillator(sh.wave, p, dt);
                 };
                 x = one(v.phase, f);
                 if (sh.detune != 0.0) x = 0.5 * (x + one(v.phase2, f * sh.detune));

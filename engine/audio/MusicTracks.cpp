@@ -137,6 +137,27 @@ private:
 
 constexpr int kMinor[] = {0, 2, 3, 5, 7, 8, 10};
 
+// A score's frame: its tempo, length, level and echo, the steps being sixteenths.
+MusicScore frame(const char* name, double bpm, int steps, float gain, double echoSteps, float echoFeedback) {
+    MusicScore s;
+    s.name = name;
+    s.bpm = bpm;
+    s.steps = steps;
+    s.gain = gain;
+    s.echoSteps = echoSteps;
+    s.echoFeedback = echoFeedback;
+    return s;
+}
+
+// A sting plays once, comes in at once and lets the track before it go quickly.
+MusicScore stingFrame(const char* name, double bpm, int steps, float gain, double echoSteps, float echoFeedback, double fadeOutBefore) {
+    MusicScore s = frame(name, bpm, steps, gain, echoSteps, echoFeedback);
+    s.loops = false;
+    s.fadeIn = 0.005;
+    s.fadeOutBefore = fadeOutBefore;
+    return s;
+}
+
 Instrument padSound(float gain, double cutoff, int layer) {
     return {.sound = Sound::Saw, .gain = gain, .attack = 0.5, .decay = 1.0, .sustain = 0.8, .release = 0.9, .cutoff = cutoff,
             .detune = 0.09, .echo = 0.15f, .layer = layer, .voices = 8};
@@ -153,13 +174,7 @@ Instrument hat(float gain, double decay, int layer) {
 
 // Calm and wide: pad, a slow arpeggio with echoes, a soft pulse, a bell's tune.
 MusicScore menuTheme(std::uint32_t seed) {
-    MusicScore s;
-    s.name = "menu";
-    s.bpm = 92;
-    s.steps = 8 * kBar;
-    s.gain = 0.7f;
-    s.echoSteps = 3;
-    s.echoFeedback = 0.38f;
+    MusicScore s = frame("menu", 92, 8 * kBar, 0.7f, 3, 0.38f);
     Rng rng(seed ^ 0x6d656e75u);
     Writer w(s);
     const Chord chords[] = {{45, true}, {41, false}, {48, false}, {43, false}, {45, true}, {41, false}, {38, true}, {40, false}};
@@ -180,14 +195,8 @@ MusicScore menuTheme(std::uint32_t seed) {
 
 // Driving, in four layers: bass and pad, then drums, then an arpeggio, then the lead.
 MusicScore levelTheme(std::uint32_t seed) {
-    MusicScore s;
-    s.name = "level";
-    s.bpm = 124;
-    s.steps = 8 * kBar;
+    MusicScore s = frame("level", 124, 8 * kBar, 0.51f, 3, 0.3f);
     s.layers = 4;
-    s.gain = 0.51f;
-    s.echoSteps = 3;
-    s.echoFeedback = 0.3f;
     Rng rng(seed ^ 0x6c65766cu);
     Writer w(s);
     const Chord chords[] = {{38, true}, {34, false}, {41, false}, {36, false}, {38, true}, {34, false}, {43, true}, {45, false}};
@@ -212,13 +221,7 @@ MusicScore levelTheme(std::uint32_t seed) {
 
 // Tense and fast: sixteenth bass, hard drums, off-beat stabs and a restless lead, all at once.
 MusicScore bossTheme(std::uint32_t seed) {
-    MusicScore s;
-    s.name = "boss";
-    s.bpm = 142;
-    s.steps = 8 * kBar;
-    s.gain = 0.48f;
-    s.echoSteps = 2;
-    s.echoFeedback = 0.25f;
+    MusicScore s = frame("boss", 142, 8 * kBar, 0.48f, 2, 0.25f);
     Rng rng(seed ^ 0x626f7373u);
     Writer w(s);
     const Chord chords[] = {{40, true}, {40, true}, {41, false}, {41, false}, {40, true}, {38, false}, {36, false}, {35, false}};
@@ -243,16 +246,7 @@ MusicScore bossTheme(std::uint32_t seed) {
 
 // A run up the major chord to a held, bright chord that rings out.
 MusicScore victorySting(std::uint32_t) {
-    MusicScore s;
-    s.name = "victory";
-    s.bpm = 132;
-    s.steps = 44;
-    s.loops = false;
-    s.gain = 0.58f;
-    s.echoSteps = 3;
-    s.echoFeedback = 0.3f;
-    s.fadeIn = 0.005;
-    s.fadeOutBefore = 0.5;
+    MusicScore s = stingFrame("victory", 132, 44, 0.58f, 3, 0.3f, 0.5);
     Writer w(s);
     const int brass = w.add({.sound = Sound::Square, .gain = 0.17f, .attack = 0.004, .decay = 0.3, .sustain = 0.6, .release = 0.5, .cutoff = 4000.0, .detune = 0.05, .vibrato = 0.006, .echo = 0.3f, .voices = 6});
     const int pad = w.add(padSound(0.09f, 2200.0, 0));
@@ -276,16 +270,7 @@ MusicScore victorySting(std::uint32_t) {
 
 // Three falling steps and a low, wavering last note over a dark chord.
 MusicScore gameOverSting(std::uint32_t) {
-    MusicScore s;
-    s.name = "gameover";
-    s.bpm = 96;
-    s.steps = 40;
-    s.loops = false;
-    s.gain = 0.54f;
-    s.echoSteps = 4;
-    s.echoFeedback = 0.35f;
-    s.fadeIn = 0.005;
-    s.fadeOutBefore = 0.6;
+    MusicScore s = stingFrame("gameover", 96, 40, 0.54f, 4, 0.35f, 0.6);
     Writer w(s);
     const int lead = w.add({.sound = Sound::Square, .gain = 0.2f, .attack = 0.01, .decay = 0.4, .sustain = 0.6, .release = 0.3, .cutoff = 3200.0, .vibrato = 0.012, .echo = 0.4f, .voices = 2});
     const int pad = w.add(padSound(0.11f, 1500.0, 0));

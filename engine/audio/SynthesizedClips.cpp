@@ -11,12 +11,21 @@
 #include <thread>
 #include <utility>
 
+#include "engine/audio/Waveforms.h"
+
 namespace engine {
 
 namespace {
 
+using waveforms::midi;
+using waveforms::noise;
+using waveforms::oscillator;
+using waveforms::polyBlep;
+using waveforms::pulse;
+using waveforms::Wave;
+
 constexpr int kRate = 44100;
-constexpr double kTau = 6.283185307179586;
+constexpr double kTau = waveforms::kTau;
 constexpr double kPi = kTau / 2.0;
 
 using Buffer = std::vector<float>;
@@ -24,55 +33,9 @@ using Buffer = std::vector<float>;
 Buffer silence(double seconds) { return Buffer(static_cast<std::size_t>(seconds * kRate + 0.5), 0.0f); }
 double timeOf(std::size_t i) { return static_cast<double>(i) / kRate; }
 
-// Our own generator, so every platform makes the same noise.
-float noise(std::uint32_t& state) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state >> 8) * (2.0f / 16777216.0f) - 1.0f;
-}
-
-double midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
-
 double smoothstep(double edge0, double edge1, double x) {
     const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
     return t * t * (3.0 - 2.0 * t);
-}
-
-// Softens the step of a hard edge over one sample period, so high notes do not alias harshly.
-double polyBlep(double t, double dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0;
-    }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
-
-// fmod(x, 1.0) for x in [0, 2), to the same bits: x - 1.0 is exact there.
-double wrap(double x) { return x < 1.0 ? x : x - 1.0; }
-
-double pulse(double phase, double duty, double dt) {
-    double v = phase < duty ? 1.0 : -1.0;
-    v += polyBlep(phase, dt);
-    v -= polyBlep(wrap(phase - duty + 1.0), dt);
-    return v - (2.0 * duty - 1.0);  // no offset for narrow pulses
-}
-
-enum class Wave { Sine, Triangle, Square, Pulse, Saw };
-
-double oscillator(Wave w, double phase, double dt) {
-    switch (w) {
-        case Wave::Sine: return std::sin(kTau * phase);
-        case Wave::Triangle: return 4.0 * std::fabs(phase - 0.5) - 1.0;
-        case Wave::Square: return pulse(phase, 0.5, dt);
-        case Wave::Pulse: return 0.8 * pulse(phase, 0.25, dt);
-        case Wave::Saw: return 2.0 * phase - 1.0 - polyBlep(phase, dt);
-    }
-    return 0.0;
 }
 
 // Advances a phase in [0, 1) by one sample of `freq`; frequency changes stay continuous.

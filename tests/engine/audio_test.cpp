@@ -449,30 +449,81 @@ TEST_F(AudioSourceTest, OneShotScalesBySourceVolumeAndUnknownClipsAreNotCounted)
     EXPECT_EQ(audio().playCount(), 1);
 }
 
-// The shipped game's first scene, on the first launch and on later ones: the stored volume (0.5
-// on a fresh store) is in force from the scene's creation, before anything has sounded.
-TEST(ShippedVolumeTest, TheFirstSceneOfTheBuildAppliesTheStoredVolume) {
+// The shipped game's first scene, on the first launch and on later ones: the stored volumes (0.5
+// and 0.8 on a fresh store) are in force from the scene's creation, before anything has sounded.
+TEST(ShippedVolumeTest, TheFirstSceneOfTheBuildAppliesTheStoredVolumes) {
     struct Case {
         std::optional<float> stored;
+        std::optional<float> storedMusic;
         bool launchedBefore;
         float volume;
+        float music;
     };
-    for (const Case& c : {Case{std::nullopt, false, 0.5f}, Case{0.8f, false, 0.8f}, Case{0.0f, false, 0.0f},
-                          Case{0.3f, true, 0.3f}}) {
-        SCOPED_TRACE(c.volume);
+    for (const Case& c : {Case{std::nullopt, std::nullopt, false, 0.5f, 0.8f}, Case{0.8f, 0.3f, false, 0.8f, 0.3f},
+                          Case{0.0f, 0.0f, false, 0.0f, 0.0f}, Case{0.3f, 1.0f, true, 0.3f, 1.0f},
+                          Case{1.0f, std::nullopt, true, 1.0f, 0.8f}}) {
+        SCOPED_TRACE(std::to_string(c.volume) + ", music " + std::to_string(c.music));
         testing_support::SceneFixture fx;
         ASSERT_EQ(engine::installContent(fx.rt(), engine::defaultAssetsFolder()), std::nullopt);
         engine::ProgressStore& store = fx.rt().store();
         if (c.stored) store.setFloat("sesseviye", *c.stored);
+        if (c.storedMusic) store.setFloat("muzikseviye", *c.storedMusic);
         if (c.launchedBefore) store.setInt("baslangıc", 2);
         fx.rt().audio().setMasterVolume(1.0f);  // however loud the device starts
+        fx.rt().audio().setMusicVolume(1.0f);
         ASSERT_EQ(fx.app.loadScene(fx.rt().scenes().catalog().buildOrder().front()), std::nullopt);
         EXPECT_FLOAT_EQ(fx.rt().audio().masterVolume(), c.volume);
         EXPECT_FLOAT_EQ(store.getFloat("sesseviye"), c.volume);
+        EXPECT_FLOAT_EQ(fx.rt().audio().musicVolume(), c.music);
+        EXPECT_FLOAT_EQ(store.getFloat("muzikseviye"), c.music);
+        EXPECT_EQ(fx.rt().audio().music(), "menu");
         fx.step();
         EXPECT_EQ(fx.rt().scenes().currentName(), c.launchedBefore ? "Menu" : "intro");
         EXPECT_FLOAT_EQ(fx.rt().audio().masterVolume(), c.volume);
+        EXPECT_FLOAT_EQ(fx.rt().audio().musicVolume(), c.music);
     }
+}
+
+// What a device is told of the music, in order.
+class MusicLog : public engine::AudioBackend {
+public:
+    explicit MusicLog(std::vector<std::string>& log) : log_(log) {}
+    void play(const AudioClip&, float) override {}
+    void setMasterVolume(float) override {}
+    void playMusic(std::unique_ptr<engine::MusicTrack> t) override {
+        log_.push_back(t ? t->score().name + " seed " + std::to_string(t->score().seed) + " layers " + std::to_string(t->layers()) : "silence");
+    }
+    void setMusicLayers(int layers) override { log_.push_back("layers " + std::to_string(layers)); }
+    void setMusicVolume(float v) override { log_.push_back("volume " + std::to_string(v)); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST(AudioSystemTest, MusicAskedForBeforeTheDeviceOpensStartsThereAndTheSameTrackPlaysOn) {
+    std::vector<std::string> log;
+    engine::AudioSystem audio;
+    audio.playMusic("level", 3);
+    audio.setMusicLayers(3);
+    audio.setMusicVolume(0.25f);
+    audio.setBackend(std::make_unique<MusicLog>(log));
+    audio.playMusic("level", 3);
+    audio.setMusicLayers(9);
+    audio.playMusic("menu");
+    audio.setMusicLayers(2);
+    audio.playMusic("level", 4);
+    audio.playMusic("no such track");
+    audio.setMusicVolume(-1.0f);
+    const std::vector<std::string> expected = {
+        "volume 0.250000", "level seed 3 layers 3",  // the device opens
+        "layers 4",                                  // the same track again is no change; the level theme has four layers
+        "menu seed 1 layers 1",                      // one layer is all the menu has
+        "level seed 4 layers 1",                     // another seed is another tune, from its base
+        "silence",         "volume 0.000000",
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(audio.music(), "no such track");
+    EXPECT_EQ(audio.musicLayers(), 1);
 }
 
 }  // namespace

@@ -118,6 +118,7 @@ void GameControl::onCreate() {
     start(spawn());
     for (int i = 2; i <= kStageCount; ++i) LevelTools::show(stage(i), false);
     readProgress();
+    if (muzik) muzik->opens(stageReached(), score, setdeger);
     if (stageHead > 0) moveStageWindow();
 
     artilleryAbility().prepare();
@@ -195,13 +196,19 @@ void GameControl::scored(int v) {
 }
 
 void GameControl::moveStageWindow() {
+    const int reached = stageReached();
+    for (int i = 0; i + 1 < reached; ++i) {
+        LevelTools::show(stage(i + 2), true);
+        if (i >= 1) LevelTools::show(stage(i), false);
+    }
+    if (muzik) muzik->reached(reached, score);
+}
+
+int GameControl::stageReached() const {
     const int ahead = saturating::add(score, stageHead);
     int passed = 0;
-    for (; passed < kStageCount - 1 && ahead > kStageThresholds[passed]; ++passed) {
-        LevelTools::show(stage(passed + 2), true);
-        if (passed >= 1) LevelTools::show(stage(passed), false);
-    }
-    if (muzik) muzik->stage(passed + 1);
+    while (passed < kStageCount - 1 && ahead > kStageThresholds[passed]) ++passed;
+    return passed + 1;
 }
 
 void GameControl::GameOver() {

@@ -99,6 +99,8 @@ public:
     static constexpr int kStageCount = 14;
     // Stage template i, 1 to 14.
     engine::Template& stage(int i);
+    // The stage that the score and the head reach, 1 to 14.
+    int stageReached() const;
 
 private:
     void scored(int v) override;

@@ -1,5 +1,7 @@
 #include "Assets/Scripts/Shared/Soundtrack.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/audio/AudioSystem.h"
@@ -22,10 +24,20 @@ void Soundtrack::onCreate() {
     runtime().audio().setMusicLayers(layers_);
 }
 
-int Soundtrack::layersAt(int stage) { return stage >= 5 ? 4 : stage >= 3 ? 3 : stage >= 2 ? 2 : 1; }
+void Soundtrack::opens(int stage, int score, int bossAt) {
+    openingStage_ = stage;
+    openingScore_ = score;
+    bossAt_ = bossAt;
+    reached(stage, score);
+}
 
-void Soundtrack::stage(int reached) {
-    layers_ = layersAt(reached);
+void Soundtrack::reached(int stage, int score) {
+    const int byStage = 1 + stage - openingStage_;
+    // In doubles: an edited store may carry any score in.
+    const double way = static_cast<double>(bossAt_) - openingScore_;
+    const int byScore = way > 0.0 ? 1 + static_cast<int>(std::floor(4.0 * (static_cast<double>(score) - openingScore_) / way)) : 1;
+    // The audio system holds the count within the track's own layers.
+    layers_ = std::max({1, byStage, byScore});
     if (created_ && runtime().audio().music() == track) runtime().audio().setMusicLayers(layers_);
 }
 

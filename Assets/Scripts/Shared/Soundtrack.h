@@ -17,14 +17,15 @@ public:
     void reflect(engine::Fields& f) override;
     void onCreate() override;
 
-    // The stage the waves have reached, 1 to 14: the level theme brings in its drums at stage
-    // 2, its arpeggio at 3 and its lead at 5.
-    void stage(int reached);
+    // How a level opens (its stage, 1 to 14, its score and the score that calls its boss), and
+    // each stage and score it reaches after that. Every level opens on the theme's base and
+    // brings in its drums, arpeggio and lead with each stage it passes, or with each quarter of
+    // its way to the boss when that comes sooner, so the whole theme plays before any boss.
+    void opens(int stage, int score, int bossAt);
+    void reached(int stage, int score);
     void bossCame();
     void won();
     void lost();
-    // How many layers the stage brings in.
-    static int layersAt(int stage);
 
     // The soundtrack of the scene, or null.
     static Soundtrack* of(engine::Scene& scene);
@@ -32,6 +33,9 @@ public:
 private:
     void play(const std::string& name);
 
+    int openingStage_ = 1;
+    int openingScore_ = 0;
+    int bossAt_ = 0;
     int layers_ = 1;
     bool created_ = false;
 };
