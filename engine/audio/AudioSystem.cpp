@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace engine {
 
 namespace {
@@ -35,9 +34,9 @@ void AudioSystem::playMusic(const std::string& track, std::uint32_t seed) {
 }
 
 void AudioSystem::setMusicLayers(int layers) {
-    const int most = score_ ? std::max(1, score_->layers) : 1;
-    if (std::clamp(layers, 1, most) == musicLayers_) return;
-    musicLayers_ = std::clamp(layers, 1, most);
+    const int held = std::clamp(layers, 1, score_ ? std::max(1, score_->layers) : 1);
+    if (held == musicLayers_) return;
+    musicLayers_ = held;
     if (backend_) backend_->setMusicLayers(musicLayers_);
 }
 

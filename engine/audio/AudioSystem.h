@@ -37,7 +37,8 @@ public:
     virtual void setMusicVolume(float) {}
 };
 
-// The clips of the game, the master volume and the backend. Clips are made at start-up.
+// The clips of the game, the master volume, the music asked for and the backend. Clips are made
+// at start-up; the music is written out when a track is asked for and played by the backend.
 class AudioSystem : public Service {
 public:
     AudioSystem();

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MusicTrack.h"
 #include "engine/content/Content.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/store/ProgressStore.h"
@@ -156,6 +157,23 @@ TEST(ShippedMusicTest, TheMusicSliderSetsTheMusicAloneAndTheNextLaunchStartsWith
     m.audio().setMusicVolume(1.0f);
     m.open(m.fx.rt().scenes().catalog().buildOrder().front());
     EXPECT_FLOAT_EQ(m.audio().musicVolume(), 0.3f);
+}
+
+TEST(ShippedMusicTest, ASceneAskingForATrackTheSoundtrackHasNotIsRefusedNamingIt) {
+    testing_support::SceneFixture fx;
+    for (const char* track : {"level", "lvel", ""}) {
+        SCOPED_TRACE(track);
+        const std::string json = std::string(R"({"objects": [{"name": "Music", "components": {"Soundtrack": {"track": ")") + track + R"("}}}]})";
+        fx.rt().scenes().catalog().add(track, [json](engine::Scene& s) { return engine::ContentLibrary::buildFromText(json, "music.json", s, nullptr); });
+        const std::optional<std::string> err = fx.app.loadScene(track);
+        if (std::string(track) == "level") {
+            EXPECT_EQ(err, std::nullopt);
+            continue;
+        }
+        ASSERT_NE(err, std::nullopt);
+        EXPECT_NE(err->find("music.json"), std::string::npos) << *err;
+        EXPECT_NE(err->find("Soundtrack: track \"" + std::string(track) + "\" is not one of"), std::string::npos) << *err;
+    }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MusicScore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
@@ -15,6 +17,14 @@ REGISTER_BEHAVIOUR(Soundtrack);
 void Soundtrack::reflect(engine::Fields& f) {
     f("track", track);
     f("seed", seed);
+}
+
+std::optional<std::string> Soundtrack::contentError() const {
+    const std::vector<std::string>& names = engine::musicTrackNames();
+    if (std::find(names.begin(), names.end(), track) != names.end()) return std::nullopt;
+    std::string known;
+    for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
+    return "track \"" + track + "\" is not one of the soundtrack's (" + known + ")";
 }
 
 void Soundtrack::onCreate() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -15,6 +16,8 @@ public:
     int seed = 1;
 
     void reflect(engine::Fields& f) override;
+    // A track the soundtrack does not have would play silence: refused with the scene instead.
+    std::optional<std::string> contentError() const override;
     void onCreate() override;
 
     // How a level opens (its stage, 1 to 14, its score and the score that calls its boss), and
