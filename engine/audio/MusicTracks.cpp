@@ -233,7 +233,7 @@ MusicScore bossTheme(std::uint32_t seed) {
     const int sn = w.add(snare(0.34f, 0));
     const int hh = w.add(hat(0.11f, 0.022, 0));
     const int lead = w.add({.sound = Sound::Saw, .gain = 0.24f, .attack = 0.004, .decay = 0.2, .sustain = 0.65, .release = 0.06, .cutoff = 4500.0, .detune = 0.08, .vibrato = 0.008, .echo = 0.3f, .voices = 2});
-    w.figure(bass, chords, "0030003000300323", -1, 1);
+    w.figure(bass, chords, "0030003000300323", 0, 1);
     w.figure(stab, chords, "..0...1...2...1.", 2, 1, 0.9f);
     w.figure(stab, chords, "..2...3...4...3.", 2, 1, 0.7f);
     w.drums(k, "x..x..x.x..x..x.", 0, s.steps);
