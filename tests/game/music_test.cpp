@@ -64,6 +64,13 @@ TEST(ShippedMusicTest, EachSceneAndEachTurnOfALevelPlaysItsTrack) {
     };
     const auto open = [](const char* scene) { return [scene](ShippedMusic& m) { m.open(scene); }; };
     const auto kills = [](int n) { return [n](ShippedMusic& m) { m.kills(n); }; };
+    // From a score of 0, as the panels' buttons leave it.
+    const auto fresh = [](const char* scene) {
+        return [scene](ShippedMusic& m) {
+            m.fx.rt().store().setInt("inscore", 0);
+            m.open(scene);
+        };
+    };
     const Step journey[] = {
         {"the intro", open("intro"), "menu", 1},
         {"the menu", open("Menu"), "menu", 1},
@@ -78,22 +85,17 @@ TEST(ShippedMusicTest, EachSceneAndEachTurnOfALevelPlaysItsTrack) {
         {"the boss falls", [](ShippedMusic& m) { m.level().zafer(); }, "victory", 1},
         {"the victory panel", [](ShippedMusic& m) { m.fx.run(6.0f); }, "victory", 1},
         {"the next hangar", open("2pre"), "menu", 1},
-        {"endless mode, from a score of 0 as the panels leave it",
-         [](ShippedMusic& m) {
-             m.fx.rt().store().setInt("inscore", 0);
-             m.open("Endless");
-         },
-         "level", 1},
+        {"endless mode", fresh("Endless"), "level", 1},
         {"no boss to come: 13 kills reach stage 2", kills(13), "level", 2},
         {"stage 3", kills(13), "level", 3},
         {"stage 4", kills(5), "level", 4},
         {"stage 6: all of it still", kills(50), "level", 4},
         {"through a black hole", open("gecis"), "level", 4},
-        {"and back with the score: the theme builds again", open("Endless"), "level", 1},
+        {"and back with its score: the theme as it was", open("Endless"), "level", 4},
         {"the fighter is hit", [](ShippedMusic& m) { m.level().GameOver(); }, "gameover", 1},
         {"a second hit", [](ShippedMusic& m) { m.level().GameOver(); }, "gameover", 1},
         {"the game-over panel", [](ShippedMusic& m) { m.fx.run(3.0f); }, "gameover", 1},
-        {"restart", open("Endless"), "level", 1},
+        {"restart", fresh("Endless"), "level", 1},
         {"boss mode", open("9999"), "boss", 1},
         {"its victory", [](ShippedMusic& m) { m.level().zafer(); }, "victory", 1},
         {"boss mode again", open("9999"), "boss", 1},

@@ -118,7 +118,12 @@ void GameControl::onCreate() {
     start(spawn());
     for (int i = 2; i <= kStageCount; ++i) LevelTools::show(stage(i), false);
     readProgress();
-    if (muzik) muzik->opens(stageReached(), score, setdeger);
+    if (muzik) {
+        // Measured from the level's own start, as the progress bar is: a score carried in
+        // (back from the warp, say) brings the layers it earned.
+        muzik->opens(stageAt(stageHead), setdeger);
+        muzik->reached(stageReached(), score);
+    }
     if (stageHead > 0) moveStageWindow();
 
     artilleryAbility().prepare();
@@ -204,8 +209,9 @@ void GameControl::moveStageWindow() {
     if (muzik) muzik->reached(reached, score);
 }
 
-int GameControl::stageReached() const {
-    const int ahead = saturating::add(score, stageHead);
+int GameControl::stageReached() const { return stageAt(saturating::add(score, stageHead)); }
+
+int GameControl::stageAt(int ahead) {
     int passed = 0;
     while (passed < kStageCount - 1 && ahead > kStageThresholds[passed]) ++passed;
     return passed + 1;

@@ -99,8 +99,9 @@ public:
     static constexpr int kStageCount = 14;
     // Stage template i, 1 to 14.
     engine::Template& stage(int i);
-    // The stage that the score and the head reach, 1 to 14.
+    // The stage that the score and the head reach, 1 to 14; the stage of a score alone.
     int stageReached() const;
+    static int stageAt(int ahead);
 
 private:
     void scored(int v) override;

@@ -34,18 +34,17 @@ void Soundtrack::onCreate() {
     runtime().audio().setMusicLayers(layers_);
 }
 
-void Soundtrack::opens(int stage, int score, int bossAt) {
+void Soundtrack::opens(int stage, int bossAt) {
     openingStage_ = stage;
-    openingScore_ = score;
     bossAt_ = bossAt;
-    reached(stage, score);
+    reached(stage, 0);
 }
 
 void Soundtrack::reached(int stage, int score) {
     const int byStage = 1 + stage - openingStage_;
     // In doubles: an edited store may carry any score in.
-    const double way = static_cast<double>(bossAt_) - openingScore_;
-    const int byScore = way > 0.0 ? 1 + static_cast<int>(std::floor(4.0 * (static_cast<double>(score) - openingScore_) / way)) : 1;
+    const double way = 4.0 * score / std::max(1, bossAt_);
+    const int byScore = bossAt_ > 0 ? 1 + static_cast<int>(std::clamp(std::floor(way), 0.0, 4.0)) : 1;
     // The audio system holds the count within the track's own layers.
     layers_ = std::max({1, byStage, byScore});
     if (created_ && runtime().audio().music() == track) runtime().audio().setMusicLayers(layers_);

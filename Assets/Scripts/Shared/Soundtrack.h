@@ -20,11 +20,12 @@ public:
     std::optional<std::string> contentError() const override;
     void onCreate() override;
 
-    // How a level opens (its stage, 1 to 14, its score and the score that calls its boss), and
-    // each stage and score it reaches after that. Every level opens on the theme's base and
-    // brings in its drums, arpeggio and lead with each stage it passes, or with each quarter of
-    // its way to the boss when that comes sooner, so the whole theme plays before any boss.
-    void opens(int stage, int score, int bossAt);
+    // Where a level starts (the stage it opens on at a score of 0, 1 to 14, and the score that
+    // calls its boss), and each stage and score it reaches. Every level starts on the theme's
+    // base and brings in its drums, arpeggio and lead with each stage it passes, or with each
+    // quarter of its way to the boss when that comes sooner, so the whole theme plays before
+    // any boss.
+    void opens(int stage, int bossAt);
     void reached(int stage, int score);
     void bossCame();
     void won();
@@ -37,7 +38,6 @@ private:
     void play(const std::string& name);
 
     int openingStage_ = 1;
-    int openingScore_ = 0;
     int bossAt_ = 0;
     int layers_ = 1;
     bool created_ = false;
