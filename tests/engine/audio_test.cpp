@@ -330,9 +330,37 @@ TEST(MusicTest, APlayerCrossfadesToTheNextTrackAndLetsTheLastOneGo) {
     player.play(nullptr);
     render(next->fadeOutBefore + 0.1);
     EXPECT_EQ(player.sounding(), 0u);
+    // Two handed over before a buffer: nobody heard the first start, so only the second plays.
+    player.play(std::make_unique<engine::MusicTrack>(engine::composeMusic("boss", 1), 1));
+    player.play(std::make_unique<engine::MusicTrack>(engine::composeMusic("menu", 1), 1));
+    render(0.05);
+    EXPECT_EQ(player.sounding(), 1u);
+    player.play(nullptr);
+    render(2.0);
     std::fill(out.begin(), out.end(), 1.0f);
     player.render(out);
     EXPECT_EQ(out, std::vector<float>(512, 1.0f)) << "no music adds nothing";
+}
+
+TEST(MusicTest, TracksAreHandedOverFromAnotherThreadWhileThePlayerRenders) {
+    engine::MusicPlayer player;
+    std::atomic<bool> done{false};
+    const std::vector<std::string>& names = engine::musicTrackNames();
+    std::thread game([&] {
+        for (int i = 0; i < 300; ++i) {
+            player.play(std::make_unique<engine::MusicTrack>(engine::composeMusic(names[static_cast<std::size_t>(i) % names.size()], 1), 1));
+            player.setLayers(i % 5);
+            player.setVolume(static_cast<float>(i % 10) / 10.0f);
+        }
+        done = true;
+    });
+    std::vector<float> out(256);
+    while (!done) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        player.render(out);
+        for (float x : out) ASSERT_TRUE(std::isfinite(x) && std::fabs(x) < 1.0f);
+    }
+    game.join();
 }
 
 // The music volume scales the music and leaves the effects as they are; the master scales both.
