@@ -192,12 +192,26 @@ void UiRenderer::drawElement(const UiElement& e, const Mapping& m) {
 
 void UiRenderer::drawMeshPicture(const MeshPicture& p, const SDL_FRect& r) {
     const Mesh* mesh = MeshLibrary::find(p.mesh, static_cast<unsigned>(p.seed));
-    const float reach = mesh ? mesh->radius * std::max({p.scale.x, p.scale.y, p.scale.z}) : 0.0f;
-    if (!mesh || !(reach > 0.0f) || r.w <= 0.0f || r.h <= 0.0f) return;
+    if (!mesh || mesh->vertices.empty() || r.w <= 0.0f || r.h <= 0.0f) return;
+    // Turned about the middle of its box and fitted by the sphere round that, so a mesh built
+    // from one end (a beam) sits in the middle and nothing leaves the square as it turns.
+    placed_.resize(mesh->vertices.size());
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        placed_[i] = mesh->vertices[i] * p.scale;
+        lo = glm::min(lo, placed_[i]);
+        hi = glm::max(hi, placed_[i]);
+    }
+    const glm::vec3 middle = 0.5f * (lo + hi);
+    float reach = 0.0f;
+    for (glm::vec3& v : placed_) {
+        v -= middle;
+        reach = std::max(reach, glm::length(v));
+    }
+    if (!(reach > 0.0f)) return;
     const float k = p.fill * 0.5f * std::min(r.w, r.h) / reach;
     const glm::mat3 pose = p.pose(pictureTime_);
-    placed_.resize(mesh->vertices.size());
-    for (std::size_t i = 0; i < placed_.size(); ++i) placed_[i] = pose * (mesh->vertices[i] * p.scale);
+    for (glm::vec3& v : placed_) v = pose * v;
     const glm::vec3 body = mesh->body * glm::vec3(p.color), glow = mesh->glow * glm::vec3(p.glowColor);
     const bool unlit = mesh->unlit || p.emissive;
     const glm::vec3 light = lightDirection(), toEye{0.0f, 1.0f, 0.0f};

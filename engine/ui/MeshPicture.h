@@ -11,8 +11,8 @@
 namespace engine {
 
 // One of the game's meshes drawn inside its rect, lit as in play and slowly turning: the
-// fighters and upgrades of the shops and hangars show themselves with it. The mesh is fitted by
-// its bounding sphere, so it keeps its size as it turns.
+// fighters and upgrades of the shops and hangars show themselves with it. The mesh turns about
+// the middle of its box and is fitted by the sphere round that, so it keeps its size as it turns.
 //   mesh, color, glowColor, emissive, seed: as a MeshRenderer takes them
 //   scale: stretches the mesh before it is fitted (a long gun barrel, a flat beam)
 //   turn: degrees a second about the mesh's own up axis; heading: where that turn starts
