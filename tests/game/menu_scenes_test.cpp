@@ -410,9 +410,41 @@ bool drawsSomething(const engine::Widget& w) {
     return true;
 }
 
+// The labels among `front` whose text, as drawn, reaches beyond their own rect (a line too long
+// for it, a font too big): each label is drawn once more without its text, and every pixel that
+// changes must lie inside its rect. Drawn at half size, which keeps it quick.
+std::vector<std::string> textSpills(Game& g, const std::vector<const engine::UiElement*>& front) {
+    constexpr int kHalf = 2;
+    const int w = static_cast<int>(g.rt().screenSize.x) / kHalf, h = static_cast<int>(g.rt().screenSize.y) / kHalf;
+    engine::Screenshot all(w, h), without(w, h);
+    if (!all.error().empty()) return {"cannot draw: " + all.error()};
+    all.draw(g.rt());
+    std::vector<std::string> spills;
+    for (const engine::UiElement* e : front) {
+        auto* label = dynamic_cast<engine::Label*>(e->widget);
+        if (!label) continue;
+        const std::string text = label->text;
+        label->text.clear();
+        without.draw(g.rt());
+        label->text = text;
+        // A pixel of slack each way for the glyphs' soft edges.
+        const engine::UiRect r = e->rect.intersect(e->clip);
+        const int x0 = static_cast<int>(r.min.x) / kHalf - 1, x1 = static_cast<int>(r.max.x) / kHalf + 1;
+        const int y0 = static_cast<int>(r.min.y) / kHalf - 1, y1 = static_cast<int>(r.max.y) / kHalf + 1;
+        // Text spills across its width or a line or two above and below, never further.
+        bool spilt = false;
+        for (int y = std::max(0, y0 - 40); y < std::min(h, y1 + 40) && !spilt; ++y)
+            for (int x = 0; x < w && !spilt; ++x)
+                spilt = (x < x0 || x > x1 || y < y0 || y > y1) && all.pixel(x, y) != without.pixel(x, y);
+        if (spilt) spills.push_back(pathOf(label->gameObject()) + "'s text \"" + text + "\" runs out of its rect");
+    }
+    return spills;
+}
+
 // The faults of the screen as laid out now: a widget of the front layer (what lies over the last
-// panel covering the whole screen, which dims or hides all below it) that leaves the screen, or
-// that overlaps another one that is neither its own part nor its container.
+// panel covering the whole screen, which dims or hides all below it) that leaves the screen, that
+// overlaps another one that is neither its own part nor its container, or a label whose text runs
+// out of its rect.
 std::vector<std::string> layoutFaults(Game& g) {
     const glm::vec2 screen = g.rt().screenSize;
     const std::vector<engine::UiElement> all = engine::layoutUi(g.fx.scene(), screen);
@@ -444,6 +476,7 @@ std::vector<std::string> layoutFaults(Game& g) {
             if (r.overlaps(seen[j]->rect.intersect(seen[j]->clip))) faults.push_back(pathOf(*a) + " overlaps " + pathOf(*b));
         }
     }
+    for (std::string& spill : textSpills(g, seen)) faults.push_back(std::move(spill));
     return faults;
 }
 
@@ -759,6 +792,15 @@ TEST(MenuScenes, ALockedLevelOrModeSaysHowItOpensWhenPressedAndOpensNothingElse)
     g.press(mode + "Close");
     g.press("/MenuCanvas/Play");
     EXPECT_FALSE(g.shown(mode + "Notice"));
+    // A swipe that starts on a locked level turns the pages and says nothing.
+    g.fx.run(2.1f);
+    const glm::vec2 from = g.rectOf("12", g.find(kPages + "Page1/12")->getComponent<engine::Button>()).center();
+    g.drag(from, from - glm::vec2(250.0f, 0.0f));
+    g.lift(from - glm::vec2(250.0f, 0.0f));
+    EXPECT_FALSE(g.shown(mode + "Notice"));
+    g.fx.run(1.5f);
+    g.tapBar(mode + "LevelSelect/Scroll", 0.0f);
+    g.fx.run(1.5f);
     // An open level still leads to its hangar.
     g.press(kPages + "Page1/11");
     EXPECT_EQ(g.current(), "11pre");
