@@ -5,12 +5,18 @@
 #include <optional>
 #include <vector>
 
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/Shading.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/MeshPicture.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
@@ -117,6 +123,7 @@ void UiRenderer::drawCanvases(Scene& scene, SDL_Rect viewport) {
     const Mapping m = mapping(scene, viewport);
     const std::vector<UiElement> elements = layoutUi(scene, m.screen);
     if (elements.empty()) return;
+    pictureTime_ = scene.runtime().time.unscaledTime;  // pictures turn on while the game is paused
     RenderStateGuard keep(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Content scrolled off the canvas must not spill over the letterbox bars, nor scrolled
@@ -178,7 +185,50 @@ void UiRenderer::drawElement(const UiElement& e, const Mapping& m) {
     } else if (auto* label = dynamic_cast<Label*>(w)) {
         const int align = label->alignment() == Label::Align::Left ? 0 : label->alignment() == Label::Align::Right ? 2 : 1;
         drawText(label->text, r, label->fontSize * px, label->bold, label->wrap, align, label->color);
+    } else if (auto* picture = dynamic_cast<MeshPicture*>(w)) {
+        drawMeshPicture(*picture, r);
     }
+}
+
+void UiRenderer::drawMeshPicture(const MeshPicture& p, const SDL_FRect& r) {
+    const Mesh* mesh = MeshLibrary::find(p.mesh, static_cast<unsigned>(p.seed));
+    if (!mesh || mesh->vertices.empty() || r.w <= 0.0f || r.h <= 0.0f) return;
+    // Turned about the middle of its box and fitted by the sphere round that, so a mesh built
+    // from one end (a beam) sits in the middle and nothing leaves the square as it turns.
+    placed_.resize(mesh->vertices.size());
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        placed_[i] = mesh->vertices[i] * p.scale;
+        lo = glm::min(lo, placed_[i]);
+        hi = glm::max(hi, placed_[i]);
+    }
+    const glm::vec3 middle = 0.5f * (lo + hi);
+    float reach = 0.0f;
+    for (glm::vec3& v : placed_) {
+        v -= middle;
+        reach = std::max(reach, glm::length(v));
+    }
+    if (!(reach > 0.0f)) return;
+    const float k = p.fill * 0.5f * std::min(r.w, r.h) / reach;
+    const glm::mat3 pose = p.pose(pictureTime_);
+    for (glm::vec3& v : placed_) v = pose * v;
+    const glm::vec3 body = mesh->body * glm::vec3(p.color), glow = mesh->glow * glm::vec3(p.glowColor);
+    const bool unlit = mesh->unlit || p.emissive;
+    const glm::vec3 light = lightDirection(), toEye{0.0f, 1.0f, 0.0f};
+    const glm::vec2 centre{r.x + 0.5f * r.w, r.y + 0.5f * r.h};
+    picture_.clear();
+    for (const Mesh::Triangle& tri : mesh->triangles) {
+        const glm::vec3 a = placed_[tri.v[0]], b = placed_[tri.v[1]], c = placed_[tri.v[2]];
+        const glm::vec3 n = glm::cross(b - a, c - a);
+        if (n.y <= 0.0f) continue;  // turned away from the viewer, who looks down y
+        const FaceTone tone = faceTone(tri, body, glow, p.color.a, p.glowColor.a * p.color.a, unlit);
+        const glm::vec3 shade = tone.lit ? shadeFace(tone.color, glm::normalize(n), light, toEye) : tone.color;
+        const SDL_Color col = toColor(glm::vec4(shade, tone.alpha));
+        auto at = [&](glm::vec3 v) { return SDL_Vertex{{centre.x + v.x * k, centre.y - v.z * k}, col, {0.0f, 0.0f}}; };
+        picture_.add(at(a), at(b), at(c), -(a.y + b.y + c.y) / 3.0f, col.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    }
+    picture_.draw(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // what the other widgets draw with
 }
 
 void UiRenderer::fill(const SDL_FRect& r, glm::vec4 color, float radius) {

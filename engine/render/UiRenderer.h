@@ -5,21 +5,26 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+
+#include "engine/render/TriangleQueue.h"
 
 namespace engine {
 
 class Camera;
+class MeshPicture;
 class Scene;
 struct UiElement;
 struct UiRect;
 
 // Draws a scene's UI with an SDL renderer: the shown canvases (panels, buttons, sliders,
-// scroll bars, labels) and the world-space Text3D labels. Text is DejaVu Sans (Bold), rendered
+// scroll bars, labels, mesh pictures) and the world-space Text3D labels. Text is DejaVu Sans (Bold), rendered
 // white once per (text, pixel size, weight, wrap width, alignment) and tinted when drawn, so a
 // label rewritten every frame with the same text costs one cache lookup. The cache drops the
 // least recently drawn texts beyond its cap.
@@ -78,6 +83,8 @@ private:
     void fill(const SDL_FRect& r, glm::vec4 color, float radius);
     void fillCircle(SDL_FPoint c, float radius, glm::vec4 color);
     void fillStar(const SDL_FRect& r, glm::vec4 color);
+    // The picture's mesh, lit and sorted far to near, fitted into `r`.
+    void drawMeshPicture(const MeshPicture& p, const SDL_FRect& r);
     // A white text texture, from the cache or rendered now; null when there is nothing to draw.
     const CachedText* text(const std::string& s, int pixels, bool bold, int wrapWidth, int align);
     void drawText(const std::string& s, const SDL_FRect& box, float pixels, bool bold, bool wrap, int align, glm::vec4 color);
@@ -90,6 +97,9 @@ private:
     std::map<std::pair<int, bool>, FontPtr> fonts_;
     std::list<CachedText> lru_;  // most recently drawn first
     std::unordered_map<std::string, std::list<CachedText>::iterator> byKey_;
+    double pictureTime_ = 0.0;          // real seconds, which turn the mesh pictures
+    std::vector<glm::vec3> placed_;     // a picture's vertices, posed and scaled
+    TriangleQueue picture_;
 };
 
 }  // namespace engine

@@ -14,17 +14,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/Shading.h"
 
 namespace engine {
 
 namespace {
-
-// A cool fill from the lower right keeps the shadowed faces readable against black space.
-const glm::vec3 kFillDirection = glm::normalize(glm::vec3(0.6f, 0.35f, -0.7f));
-const glm::vec3 kFillColor{0.35f, 0.45f, 0.75f};
-constexpr float kAmbient = 0.24f;
-constexpr float kFill = 0.22f;
-constexpr float kSpecular = 0.3f;
 
 glm::vec3 tumbleAxis(unsigned seed) {
     auto unit = [](unsigned h) {
@@ -39,7 +33,7 @@ glm::vec3 tumbleAxis(unsigned seed) {
 
 }  // namespace
 
-glm::vec3 WorldDrawer::lightDirection() { return glm::normalize(glm::vec3(-0.45f, 1.0f, 0.5f)); }
+glm::vec3 WorldDrawer::lightDirection() { return engine::lightDirection(); }
 
 SDL_Vertex WorldDrawer::vertex(glm::vec3 s, SDL_Color c) const { return {map_.point({s.x, s.y}), c, {0.0f, 0.0f}}; }
 
@@ -96,16 +90,8 @@ void WorldDrawer::addTriangle(const std::array<std::uint16_t, 3>& v, glm::vec3 b
     if (lit) {
         const float len = glm::length(n);
         if (len <= 0.0f) return;
-        const glm::vec3 nn = n / len;
-        const glm::vec3 light = lightDirection_;
         const glm::vec3 toEye = glm::normalize(view_.eye - (w0 + w1 + w2) / 3.0f);
-        const float diffuse = std::max(0.0f, glm::dot(nn, light));
-        const float fill = std::max(0.0f, glm::dot(nn, kFillDirection));
-        // The 24th power by squaring: std::pow took a tenth of the shading.
-        const float h = std::max(0.0f, glm::dot(nn, glm::normalize(light + toEye)));
-        const float h3 = h * h * h, h6 = h3 * h3, h12 = h6 * h6;
-        const float shine = h12 * h12;
-        col = base * (kAmbient + (1.0f - kAmbient) * diffuse) + base * kFillColor * (kFill * fill) + glm::vec3(kSpecular * shine);
+        col = shadeFace(base, n / len, lightDirection_, toEye);
     }
     const SDL_Color c = toColor(glm::vec4(col, alpha));
     const float depth = (s0.z + s1.z + s2.z) / 3.0f;
@@ -142,12 +128,8 @@ void WorldDrawer::addMesh(const MeshRenderer& r, const Mesh& mesh, double time, 
     const bool unlit = mesh.unlit || r.emissive;
     for (const Mesh::Triangle& tri : mesh.triangles) {
         if (screen_[tri.v[0]].z < view_.nearClip || screen_[tri.v[1]].z < view_.nearClip || screen_[tri.v[2]].z < view_.nearClip) continue;
-        switch (tri.tone) {
-        case Tone::Body: addTriangle(tri.v, body * tri.tint, bodyAlpha, !unlit); break;
-        case Tone::Trim: addTriangle(tri.v, body * 0.5f * tri.tint, bodyAlpha, !unlit); break;
-        case Tone::Glow: addTriangle(tri.v, glow * tri.tint, glowAlpha, false); break;
-        case Tone::Paint: addTriangle(tri.v, tri.tint, bodyAlpha, !unlit); break;
-        }
+        const FaceTone tone = faceTone(tri, body, glow, bodyAlpha, glowAlpha, unlit);
+        addTriangle(tri.v, tone.color, tone.alpha, tone.lit);
     }
     if (mesh.halo > 0.0f) addHalo(centre, mesh.halo * maxScale, mesh.haloStart, glm::vec4(glow, 0.55f * glowAlpha));
 }

@@ -4,7 +4,9 @@ namespace engine {
 
 void Button::setInteractable(bool on) {
     interactable = on;
+    // A press outlives no change of state: it neither opens nor says "locked" after the change.
     if (!on) presses_ = 0;
+    else lockedPresses_ = 0;
 }
 
 glm::vec4 Button::currentColor() const {
@@ -13,11 +15,15 @@ glm::vec4 Button::currentColor() const {
 }
 
 void Button::click() {
-    if (!interactable) return;
-    if (auto arg = onClick.authoredArgument()) onClick.invoke(*arg);
+    const OpBinding& b = interactable ? onClick : onLocked;
+    if (auto arg = b.authoredArgument()) b.invoke(*arg);
 }
 
-std::optional<std::string> Button::bindingError() const { return onClick.error(); }
+std::optional<std::string> Button::bindingError() const {
+    if (auto err = onClick.error()) return err;
+    if (auto err = onLocked.error()) return "locked binding: " + *err;
+    return std::nullopt;
+}
 
 void Button::reflect(Fields& f) {
     Widget::reflect(f);
@@ -27,24 +33,27 @@ void Button::reflect(Fields& f) {
     f("disabledColor", disabledColor);
     f("rounded", rounded);
     onClick.reflect(f, true);
+    onLocked.reflect(f, true, kLockedNames);
 }
 
 void Button::onActivation(bool shown) {
-    if (!shown) presses_ = 0;
+    if (!shown) presses_ = lockedPresses_ = 0;
 }
 
 void Button::pointerDown(glm::vec2, const UiRect&) {
-    if (interactable) ++presses_;
+    ++(interactable ? presses_ : lockedPresses_);
 }
 
 void Button::pointerUp(glm::vec2 p, const UiRect& r) {
-    if (presses_ == 0) return;  // pressed while not interactable, or reset since
-    --presses_;
-    if (interactable && r.contains(p)) click();
+    int& count = interactable ? presses_ : lockedPresses_;
+    if (count == 0) return;  // pressed in the other state, or reset since
+    --count;
+    if (r.contains(p)) click();
 }
 
 void Button::pointerCancel() {
     if (presses_ > 0) --presses_;
+    else if (lockedPresses_ > 0) --lockedPresses_;
 }
 
 }  // namespace engine

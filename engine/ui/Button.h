@@ -8,8 +8,9 @@ namespace engine {
 
 // A pressable rectangle. A press that begins on it and is released on it calls the bound
 // operation; released elsewhere, or hidden meanwhile, the press is cancelled. A button that
-// is not interactable is still shown (dimmed) and still swallows presses, but calls nothing.
-// Its caption is a Label child.
+// is not interactable is still shown (dimmed) and still swallows presses; it calls only its
+// locked binding (fields named locked...), which may say how it opens. Its caption is a Label
+// child.
 class Button : public Widget {
 public:
     ENGINE_COMPONENT(Button)
@@ -20,13 +21,18 @@ public:
     glm::vec4 disabledColor{0.35f, 0.35f, 0.38f, 0.6f};
     bool rounded = true;
     OpBinding onClick;
+    OpBinding onLocked;  // called instead, by a press on the button while it is not interactable
+    static constexpr OpBinding::FieldNames kLockedNames{"lockedTarget",  "lockedComponent", "lockedOperation",
+                                                        "lockedArgKind", "lockedIntArg",    "lockedFloatArg",
+                                                        "lockedTextArg", "lockedAlsoCall"};
 
     void setInteractable(bool on);
     // Held down by a pointer now (the pressed look).
     bool pressed() const { return presses_ > 0; }
     // The colour its current state shows.
     glm::vec4 currentColor() const;
-    // Calls the bound operations at once, as a release on the button does (if interactable).
+    // Calls the bound operations at once, as a release on the button does: onClick while
+    // interactable, else onLocked.
     void click();
 
     // Null when the binding resolves; content checks every button with it.
@@ -43,6 +49,7 @@ public:
 
 private:
     int presses_ = 0;  // fingers holding it; a second finger may press the same button
+    int lockedPresses_ = 0;  // fingers that went down on it while it was not interactable
 };
 
 }  // namespace engine

@@ -5,17 +5,17 @@
 
 namespace engine {
 
-void OpBinding::reflect(Fields& f, bool withArgument) {
-    f("target", target);
-    f("component", component);
-    f("operation", operation);
+void OpBinding::reflect(Fields& f, bool withArgument, const FieldNames& names) {
+    f(names.target, target);
+    f(names.component, component);
+    f(names.operation, operation);
     if (withArgument) {
-        f("argKind", argKind);
-        f("intArg", intArg);
-        f("floatArg", floatArg);
-        f("textArg", textArg);
+        f(names.argKind, argKind);
+        f(names.intArg, intArg);
+        f(names.floatArg, floatArg);
+        f(names.textArg, textArg);
     }
-    f("alsoCall", alsoCall);
+    f(names.alsoCall, alsoCall);
 }
 
 std::optional<OpArg::Kind> OpBinding::parseKind(const std::string& text) {

@@ -28,8 +28,15 @@ public:
     std::string textArg;
     std::vector<std::string> alsoCall;
 
+    // The names a binding's fields are authored under; a component with two bindings gives the
+    // second its own.
+    struct FieldNames {
+        const char *target, *component, *operation, *argKind, *intArg, *floatArg, *textArg, *alsoCall;
+    };
+    static constexpr FieldNames kFieldNames{"target", "component", "operation", "argKind", "intArg", "floatArg", "textArg", "alsoCall"};
+
     // Declares the fields; without `withArgument` the caller supplies the value (a slider's).
-    void reflect(Fields& f, bool withArgument);
+    void reflect(Fields& f, bool withArgument, const FieldNames& names = kFieldNames);
 
     bool bound() const { return !operation.empty(); }
     // Null when every named operation resolves and takes `given` (the authored argument when

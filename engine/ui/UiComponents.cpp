@@ -2,6 +2,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/MeshPicture.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
@@ -14,6 +15,7 @@ void registerUiComponents() {
     AutoRegister<Panel>{false};
     AutoRegister<Label>{false};
     AutoRegister<Button>{false};
+    AutoRegister<MeshPicture>{false};
     AutoRegister<Slider>{false};
     AutoRegister<Scrollbar>{false};
     AutoRegister<Text3D>{false};

@@ -191,6 +191,8 @@ TEST_F(ContentTest, BadFilesAreRefusedWithFilePositionAndField) {
         {"self-containing template", "Prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Loop"}]})", "contains itself"},
         {"absolute path in template", "Prefabs/Loop.json", R"({"name": "Loop", "components": {"Probe": {"other": "/GameControl"}}})", "relative paths"},
         {"bad scene file name", "Scenes/..x.json", R"({"objects": []})", "file name"},
+        {"unknown picture mesh", "Scenes/a.json", R"({"objects": [{"name": "x", "components": {"MeshPicture": {"mesh": "fighter10"}}}]})", "unknown mesh \"fighter10\""},
+        {"locked binding", "Scenes/a.json", R"({"objects": [{"name": "x", "components": {"Button": {"lockedTarget": ".", "lockedOperation": "nope"}}}]})", "locked binding"},
     };
     for (const BadCase& c : cases) {
         testing_support::SceneFixture local;

@@ -25,6 +25,8 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/MeshPicture.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/SceneFixture.h"
 
@@ -416,6 +418,59 @@ TEST_F(RenderTest, NearerFacesCoverFartherOnesAndEqualDepthsKeepTheOrderMade) {
         } else {
             EXPECT_GT(centre.r, 150);
             EXPECT_LT(centre.g, 40);
+        }
+    }
+}
+
+// A mesh picture draws its mesh inside its rect, on top of what lies below, and nowhere else;
+// it turns with real time, so it keeps turning while the game is paused.
+TEST_F(RenderTest, AMeshPictureDrawsItsMeshInsideItsRectAndTurnsWithRealTime) {
+    struct Case {
+        const char* mesh;
+        bool emissive;
+        bool drawn;
+    };
+    const Case cases[] = {{"fighter3", false, true}, {"drone", false, true}, {"mine", true, true}, {"no such mesh", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mesh);
+        rt().screenSize = {360, 640};
+        load(c.mesh, [&c](Scene& sc) {
+            GameObject& canvas = sc.create("canvas");
+            canvas.addComponent<engine::Canvas>().referenceResolution = {360, 640};
+            auto& pic = sc.create("picture", &canvas).addComponent<engine::MeshPicture>();
+            pic.position = {0, 100};
+            pic.size = {160, 120};
+            pic.mesh = c.mesh;
+            pic.emissive = c.emissive;
+            pic.turn = 90.0f;
+        });
+        rt().time.timeScale = 0.0f;  // paused
+        step();
+        engine::Screenshot first(360, 640);
+        ASSERT_EQ(first.error(), "");
+        first.draw(rt());
+        step(25);  // half a real second: 45 degrees further round
+        engine::Screenshot later(360, 640);
+        later.draw(rt());
+        rt().time.timeScale = 1.0f;
+        // The rect is 160 x 120 about (180, 420); the mesh keeps to the 120 square in its middle.
+        int inside = 0, changed = 0, outside = 0;
+        for (int y = 300; y < 540; ++y) {
+            for (int x = 60; x < 300; ++x) {
+                const glm::ivec3 a = first.pixel(x, y), b = later.pixel(x, y);
+                const bool lit = a.r + a.g + a.b > 60;
+                const bool inRect = x >= 120 && x < 240 && y >= 360 && y < 480;
+                if (!inRect) outside += lit;
+                if (inRect) inside += lit;
+                if (inRect && a != b) ++changed;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "nothing is drawn beyond the picture's square";
+        if (c.drawn) {
+            EXPECT_GT(inside, 120 * 120 / 20) << "the mesh covers a good share of its square";
+            EXPECT_GT(changed, 120 * 120 / 100) << "and turns while the game is paused";
+        } else {
+            EXPECT_EQ(inside, 0);
         }
     }
 }

@@ -142,6 +142,62 @@ TEST_F(UiTest, PressesReachTheOperationOnlyWhenStartedAndReleasedOnAnInteractabl
     }
 }
 
+// A button that is not interactable calls only its locked binding (a notice of how it opens),
+// and a press that outlives a change of state calls neither binding.
+TEST_F(UiTest, ALockedButtonCallsOnlyItsLockedBindingAndAPressAcrossAStateChangeCallsNothing) {
+    struct Case {
+        const char* name;
+        bool interactable;   // when the finger goes down
+        bool flipMidPress;   // the state changes while it is down
+        bool lockedBinding;  // a locked binding is authored
+        vec2 release;
+        std::vector<std::string> calls;
+    };
+    const std::vector<std::string> none;
+    const Case cases[] = {
+        {"locked, tapped", false, false, true, {150, 250}, {"named how it opens"}},
+        {"locked, released outside", false, false, true, {150, 600}, none},
+        {"locked, nothing authored", false, false, false, {150, 250}, none},
+        {"open, tapped", true, false, true, {150, 250}, {"hit"}},
+        {"opened while held", false, true, true, {150, 250}, none},
+        {"locked while held", true, true, true, {150, 250}, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Button* b = nullptr;
+        load([&](Scene& s, GameObject& cv, GameObject& t) { b = &button(s, cv, t, 100, 200); });
+        if (c.lockedBinding) {
+            b->onLocked.target = b->onClick.target;
+            b->onLocked.operation = "named";
+            b->onLocked.argKind = "text";
+            b->onLocked.textArg = "how it opens";
+        }
+        ASSERT_EQ(b->bindingError(), std::nullopt);
+        b->setInteractable(c.interactable);
+        touch(TouchPhase::Began, {150, 250});
+        if (c.flipMidPress) b->setInteractable(!c.interactable);
+        touch(TouchPhase::Moved, c.release);
+        touch(TouchPhase::Ended, c.release);
+        EXPECT_EQ(target->calls, c.calls);
+        EXPECT_FALSE(b->pressed());
+    }
+    // Activated without a finger (a key on a focused button), it answers the same way.
+    Button* b = nullptr;
+    load([&](Scene& s, GameObject& cv, GameObject& t) { b = &button(s, cv, t, 100, 200); });
+    b->onLocked = b->onClick;
+    b->onLocked.operation = "hitN";
+    b->onLocked.argKind = "int";
+    b->onLocked.intArg = 11;
+    b->setInteractable(false);
+    b->click();
+    b->setInteractable(true);
+    b->click();
+    EXPECT_EQ(target->calls, (std::vector<std::string>{"hitN 11", "hit"}));
+    b->onLocked.operation = "hit";  // takes no int
+    ASSERT_TRUE(b->bindingError().has_value());
+    EXPECT_NE(b->bindingError()->find("locked"), std::string::npos) << *b->bindingError();
+}
+
 TEST_F(UiTest, ButtonPassesItsAuthoredArgumentAndCallsTheExtraOperationsAfter) {
     Button* b = nullptr;
     load([&](Scene& s, GameObject& cv, GameObject& t) { b = &button(s, cv, t, 100, 200, "hitN"); });

@@ -73,7 +73,10 @@ struct InPlay {
         for (const auto& o : scene.objects()) {
             for (const auto& c : o->components()) {
                 if (engine::Registry::instance().isBehaviour(c->typeName())) behaviours.insert(c->typeName());
-                if (auto* button = dynamic_cast<engine::Button*>(c.get())) bind(button->onClick);
+                if (auto* button = dynamic_cast<engine::Button*>(c.get())) {
+                    bind(button->onClick);
+                    bind(button->onLocked);
+                }
                 if (auto* slider = dynamic_cast<engine::Slider*>(c.get())) bind(slider->onChange);
             }
         }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Assets/Scripts/Enemies/bosshareket.h"
 #include "Assets/Scripts/Level/LevelControl.h"
 #include "Assets/Scripts/Level/bosskod.h"
+#include "engine/app/Screenshot.h"
 #include "engine/content/Content.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -26,6 +28,7 @@
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/MeshPicture.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text3D.h"
@@ -407,9 +410,41 @@ bool drawsSomething(const engine::Widget& w) {
     return true;
 }
 
+// The labels among `front` whose text, as drawn, reaches beyond their own rect (a line too long
+// for it, a font too big): each label is drawn once more without its text, and every pixel that
+// changes must lie inside its rect. Drawn at half size, which keeps it quick.
+std::vector<std::string> textSpills(Game& g, const std::vector<const engine::UiElement*>& front) {
+    constexpr int kHalf = 2;
+    const int w = static_cast<int>(g.rt().screenSize.x) / kHalf, h = static_cast<int>(g.rt().screenSize.y) / kHalf;
+    engine::Screenshot all(w, h), without(w, h);
+    if (!all.error().empty()) return {"cannot draw: " + all.error()};
+    all.draw(g.rt());
+    std::vector<std::string> spills;
+    for (const engine::UiElement* e : front) {
+        auto* label = dynamic_cast<engine::Label*>(e->widget);
+        if (!label) continue;
+        const std::string text = label->text;
+        label->text.clear();
+        without.draw(g.rt());
+        label->text = text;
+        // A pixel of slack each way for the glyphs' soft edges.
+        const engine::UiRect r = e->rect.intersect(e->clip);
+        const int x0 = static_cast<int>(r.min.x) / kHalf - 1, x1 = static_cast<int>(r.max.x) / kHalf + 1;
+        const int y0 = static_cast<int>(r.min.y) / kHalf - 1, y1 = static_cast<int>(r.max.y) / kHalf + 1;
+        // Text spills across its width or a line or two above and below, never further.
+        bool spilt = false;
+        for (int y = std::max(0, y0 - 40); y < std::min(h, y1 + 40) && !spilt; ++y)
+            for (int x = 0; x < w && !spilt; ++x)
+                spilt = (x < x0 || x > x1 || y < y0 || y > y1) && all.pixel(x, y) != without.pixel(x, y);
+        if (spilt) spills.push_back(pathOf(label->gameObject()) + "'s text \"" + text + "\" runs out of its rect");
+    }
+    return spills;
+}
+
 // The faults of the screen as laid out now: a widget of the front layer (what lies over the last
-// panel covering the whole screen, which dims or hides all below it) that leaves the screen, or
-// that overlaps another one that is neither its own part nor its container.
+// panel covering the whole screen, which dims or hides all below it) that leaves the screen, that
+// overlaps another one that is neither its own part nor its container, or a label whose text runs
+// out of its rect.
 std::vector<std::string> layoutFaults(Game& g) {
     const glm::vec2 screen = g.rt().screenSize;
     const std::vector<engine::UiElement> all = engine::layoutUi(g.fx.scene(), screen);
@@ -441,6 +476,7 @@ std::vector<std::string> layoutFaults(Game& g) {
             if (r.overlaps(seen[j]->rect.intersect(seen[j]->clip))) faults.push_back(pathOf(*a) + " overlaps " + pathOf(*b));
         }
     }
+    for (std::string& spill : textSpills(g, seen)) faults.push_back(std::move(spill));
     return faults;
 }
 
@@ -448,6 +484,17 @@ template <class T>
 T* component(Game& g, const std::string& path) {
     engine::GameObject* o = g.find(path);
     return o ? o->getComponent<T>() : nullptr;
+}
+
+// Every purchase flag the shops and the secret hangar set.
+const char* const kFighterFlags[] = {"sparrowal", "seahawkal", "rocketal", "promethusal", "nighthawkal"};
+const char* const kUpgradeFlags[] = {"particleal", "rx2al", "rx3al"};
+const char* const kSecretFlags[] = {"secretweaponshangar", "sfcal", "redbeeal", "ragnorakal", "bomberal", "minexal", "electronal", "nwindal"};
+
+void ownEverything(engine::ProgressStore& store) {
+    for (const auto& flags : {std::span<const char* const>(kFighterFlags), std::span<const char* const>(kUpgradeFlags),
+                              std::span<const char* const>(kSecretFlags)})
+        for (const char* flag : flags) store.setInt(flag, 1);
 }
 
 }  // namespace
@@ -502,6 +549,33 @@ TEST(MenuScenes, EveryShippedPanelLaysOutWithNoOverlapAndWithinTheScreen) {
              g.fx.run(4.2f);
          }},
         {"level select", inMenu("Play")},
+        {"level select, a locked level pressed",
+         [](Game& g) {
+             g.open("Menu");
+             g.press("/MenuCanvas/Play");
+             g.press(kPages + "Page1/7");
+         }},
+        {"boss difficulty",
+         [](Game& g) {
+             g.store().setInt("bossac", 1);
+             g.open("Menu");
+             g.press("/MenuCanvas/Play");
+             g.press("/MenuCanvas/GameMode/Boss");
+         }},
+        {"secret shop, everything owned",
+         [](Game& g) {
+             ownEverything(g.store());
+             g.open("Menu");
+             g.press("/MenuCanvas/SecretOpen");
+             g.fx.step();
+         }},
+        {"hangar, everything owned",
+         [](Game& g) {
+             ownEverything(g.store());
+             g.store().setInt("hangiupgrade", 9);
+             g.open("5pre");
+             g.fx.run(4.2f);
+         }},
         {"settings", inMenu("SettingsButton")},
     };
     for (const Case& c : cases) {
@@ -667,5 +741,240 @@ TEST(MenuScenes, ThePlanetsBarIsNamedJustAboveItInEveryKindOfLevel) {
                    e.rect.min.x < barAt->rect.max.x && barAt->rect.min.x < e.rect.max.x;
         });
         EXPECT_NE(named, ui.end());
+    }
+}
+
+TEST(MenuScenes, ALockedLevelOrModeSaysHowItOpensWhenPressedAndOpensNothingElse) {
+    struct Case {
+        const char* button;  // under the game-mode panel
+        float bar;           // where the page bar is tapped first
+        const char* says;
+    };
+    const Case cases[] = {
+        {"LevelSelect/Pages/Page1/12", 0.0f, "WIN LEVEL 11 TO OPEN"},
+        {"LevelSelect/Pages/Page3/41", 1.0f, "WIN LEVEL 40 TO OPEN"},
+        {"Endless", 0.0f, "OPENS AFTER LEVEL 10"},
+        {"Boss", 0.0f, "OPENS AFTER LEVEL 20"},
+    };
+    const std::string mode = "/MenuCanvas/GameMode/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Game g;
+        g.store().setInt("11", 1);
+        g.open("Menu");
+        g.press("/MenuCanvas/Play");
+        if (c.bar > 0.0f) {
+            g.tapBar(mode + "LevelSelect/Scroll", c.bar);
+            g.fx.run(0.5f);
+        }
+        ASSERT_FALSE(g.shown(mode + "Notice"));
+        g.press(mode + c.button);
+        EXPECT_EQ(g.current(), "Menu");
+        EXPECT_FALSE(g.shown("/MenuCanvas/BossDifficulty"));
+        ASSERT_TRUE(g.shown(mode + "Notice"));
+        EXPECT_EQ(component<engine::Label>(g, mode + "Notice/Text")->text, c.says);
+        g.fx.run(2.1f);
+        EXPECT_FALSE(g.shown(mode + "Notice")) << "said briefly";
+    }
+
+    // A second locked button says its own and stands its full time; closing the panel ends it.
+    Game g;
+    g.store().setInt("11", 1);
+    g.open("Menu");
+    g.press("/MenuCanvas/Play");
+    g.press(kPages + "Page1/12");
+    g.fx.run(1.5f);
+    g.press(mode + "Boss");
+    g.fx.run(1.0f);
+    ASSERT_TRUE(g.shown(mode + "Notice"));
+    EXPECT_EQ(component<engine::Label>(g, mode + "Notice/Text")->text, "OPENS AFTER LEVEL 20");
+    g.press(mode + "Close");
+    g.press("/MenuCanvas/Play");
+    EXPECT_FALSE(g.shown(mode + "Notice"));
+    // A swipe that starts on a locked level turns the pages and says nothing.
+    g.fx.run(2.1f);
+    const glm::vec2 from = g.rectOf("12", g.find(kPages + "Page1/12")->getComponent<engine::Button>()).center();
+    g.drag(from, from - glm::vec2(250.0f, 0.0f));
+    g.lift(from - glm::vec2(250.0f, 0.0f));
+    EXPECT_FALSE(g.shown(mode + "Notice"));
+    g.fx.run(1.5f);
+    g.tapBar(mode + "LevelSelect/Scroll", 0.0f);
+    g.fx.run(1.5f);
+    // An open level still leads to its hangar.
+    g.press(kPages + "Page1/11");
+    EXPECT_EQ(g.current(), "11pre");
+}
+
+namespace {
+
+// How much of a widget's rect a drawn picture changed from the colour at the rect's corner,
+// which its mesh, fitted into the inner square, never reaches.
+float coveredShare(const engine::Screenshot& shot, const engine::UiRect& r) {
+    const glm::ivec3 ground = shot.pixel(static_cast<int>(r.min.x) + 1, static_cast<int>(r.min.y) + 1);
+    int differ = 0, all = 0;
+    for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y) {
+        for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x) {
+            const glm::ivec3 d = glm::abs(shot.pixel(x, y) - ground);
+            differ += d.r + d.g + d.b > 30;
+            ++all;
+        }
+    }
+    return all ? static_cast<float>(differ) / static_cast<float>(all) : 0.0f;
+}
+
+}  // namespace
+
+// Each fighter and upgrade of the three shops and the hangar shows its own mesh, a line of what
+// it does and (in the shops) its price, and the picture draws something.
+TEST(MenuScenes, EveryShopAndHangarItemShowsItsOwnMeshWithALineAndItsPrice) {
+    struct Item {
+        std::string row;
+        const char* mesh;
+        int price;  // 0: no buy button there
+    };
+    struct Screen {
+        const char* name;
+        const char* opener;  // the menu button; null for the hangar
+        std::vector<Item> items;
+    };
+    const std::string fighters = "/MenuCanvas/FighterShop/", upgrades = "/MenuCanvas/UpgradeShop/", secret = "/MenuCanvas/SecretShop/";
+    std::vector<Item> hangar;
+    const char* meshes[] = {"fighter1", "fighter2", "fighter3", "fighter4", "fighter5", "fighter6", "fighter7", "fighter8", "fighter9",
+                            "sphere",   "drone",    "drone",    "box",      "bomber",   "mine",     "drone",    "beam"};
+    for (int k = 1; k <= 17; ++k)
+        hangar.push_back({k <= 9 ? "/HangarCanvas/Fighter" + std::to_string(k) : "/HangarCanvas/Upgrade" + std::to_string(k - 9), meshes[k - 1], 0});
+    const Screen screens[] = {
+        {"fighter shop", "Hangar",
+         {{fighters + "Starter", "fighter1", 0}, {fighters + "Sparrow", "fighter2", 200}, {fighters + "Seahawk", "fighter3", 350},
+          {fighters + "Rocket", "fighter4", 400}, {fighters + "Promethus", "fighter5", 500}, {fighters + "Nighthawk", "fighter6", 1000}}},
+        {"upgrade shop", "Upgrades", {{upgrades + "Particle", "sphere", 250}, {upgrades + "Rx2", "drone", 300}, {upgrades + "Rx3", "drone", 400}}},
+        {"secret shop", "SecretOpen",
+         {{secret + "SfcRex", "fighter7", 2000}, {secret + "RedBee", "fighter8", 3000}, {secret + "Ragnorak", "fighter9", 5000},
+          {secret + "BlueGun", "box", 0}, {secret + "Bomber", "bomber", 1500}, {secret + "Minex", "mine", 2500},
+          {secret + "Electron", "drone", 3500}, {secret + "NWind", "beam", 4000}}},
+        {"hangar", nullptr, hangar},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        Game g(nullptr, Game::Levels::Shipped);
+        if (screen.opener) {
+            g.store().setInt("secretweaponshangar", 1);
+            g.open("Menu");
+            g.press(std::string("/MenuCanvas/") + screen.opener);
+            g.fx.step();
+        } else {
+            ownEverything(g.store());
+            g.open("5pre");
+            g.fx.run(4.2f);
+        }
+        engine::Screenshot shot(720, 1280);
+        ASSERT_EQ(shot.error(), "");
+        shot.draw(g.rt());
+        for (const Item& item : screen.items) {
+            SCOPED_TRACE(item.row);
+            const auto* picture = component<engine::MeshPicture>(g, item.row + "/Picture");
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->mesh, item.mesh);
+            EXPECT_GT(coveredShare(shot, g.rectOf(item.row + "/Picture", picture)), 0.08f) << "the picture draws its mesh";
+            const auto* line = component<engine::Label>(g, item.row + "/Line");
+            ASSERT_TRUE(line && g.shown(item.row + "/Line"));
+            EXPECT_GE(line->text.size(), 10u) << "a line of what it does";
+            if (item.price > 0) {
+                const auto* caption = component<engine::Label>(g, item.row + "/Buy/Caption");
+                ASSERT_NE(caption, nullptr);
+                EXPECT_EQ(caption->text, "Buy " + std::to_string(item.price));
+            }
+        }
+    }
+}
+
+// The "new" arrows beside Fighters and Upgrades point at something to buy: they go once their
+// shop has sold everything, at the menu's start and at once after the last purchase.
+TEST(MenuScenes, TheNewArrowsGoOnceTheirShopHasSoldEverything) {
+    struct Case {
+        const char* what;
+        std::vector<std::span<const char* const>> owned;
+        bool fighterArrow, upgradeArrow;
+    };
+    const Case cases[] = {
+        {"nothing owned", {}, true, true},
+        {"every fighter", {kFighterFlags}, false, true},
+        {"every upgrade", {kUpgradeFlags}, true, false},
+        {"everything", {kFighterFlags, kUpgradeFlags, kSecretFlags}, false, false},
+        {"the secret weapons only", {kSecretFlags}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game g;
+        g.store().setInt("unlock", 5000);
+        for (auto flags : c.owned)
+            for (const char* flag : flags) g.store().setInt(flag, 1);
+        g.open("Menu");
+        EXPECT_EQ(g.shown("/MenuCanvas/Arrow500"), c.fighterArrow);
+        EXPECT_EQ(g.shown("/MenuCanvas/Arrow1000"), c.upgradeArrow);
+    }
+    Game g;
+    g.store().setInt("unlock", 5000);
+    for (const char* flag : kFighterFlags) g.store().setInt(flag, 1);
+    g.store().setInt("nighthawkal", 0);
+    g.open("Menu");
+    ASSERT_TRUE(g.shown("/MenuCanvas/Arrow500"));
+    g.press("/MenuCanvas/Hangar");
+    g.fx.step();
+    g.press("/MenuCanvas/FighterShop/Nighthawk/Buy");
+    g.fx.step();
+    EXPECT_FALSE(g.shown("/MenuCanvas/Arrow500")) << "the last fighter bought";
+    EXPECT_TRUE(g.shown("/MenuCanvas/Arrow1000"));
+}
+
+// A panel that opens over another screen dims it: a shade covering the screen is drawn after
+// everything of the screen behind and before the panel.
+TEST(MenuScenes, APanelOpenedOverAnotherScreenDimsWhatIsBehindIt) {
+    struct Case {
+        const char* panel;
+        std::vector<const char*> presses;
+        const char* behind;  // a button of the screen it opens over
+    };
+    const Case cases[] = {
+        {"/MenuCanvas/FighterShop", {"/MenuCanvas/Hangar"}, "/MenuCanvas/Play"},
+        {"/MenuCanvas/UpgradeShop", {"/MenuCanvas/Upgrades"}, "/MenuCanvas/Play"},
+        {"/MenuCanvas/SecretShop", {"/MenuCanvas/SecretOpen"}, "/MenuCanvas/Play"},
+        {"/MenuCanvas/GameMode", {"/MenuCanvas/Play"}, "/MenuCanvas/Exit"},
+        {"/MenuCanvas/InfoPanel", {"/MenuCanvas/Info"}, "/MenuCanvas/Play"},
+        {"/MenuCanvas/Settings/Panel", {"/MenuCanvas/SettingsButton"}, "/MenuCanvas/Play"},
+        {"/MenuCanvas/RateUs/Box", {"/MenuCanvas/RateUsButton"}, "/MenuCanvas/Play"},
+        {"/MenuCanvas/BossDifficulty/Box", {"/MenuCanvas/Play", "/MenuCanvas/GameMode/Boss"}, "/MenuCanvas/GameMode/Close"},
+        {"/MenuCanvas/Message/Box", {"/MenuCanvas/SettingsButton", "/MenuCanvas/Settings/Panel/Reset"}, "/MenuCanvas/Settings/Panel/Credits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        Game g;
+        g.store().setInt("secretweaponshangar", 1);
+        g.store().setInt("bossac", 1);
+        g.open("Menu");
+        for (const char* p : c.presses) {
+            g.press(p);
+            g.fx.step();
+        }
+        const glm::vec2 screen = g.rt().screenSize;
+        const std::vector<engine::UiElement> ui = engine::layoutUi(g.fx.scene(), screen);
+        auto indexOf = [&](const std::string& path) -> std::ptrdiff_t {
+            const engine::GameObject* o = g.find(path);
+            for (std::size_t i = 0; i < ui.size(); ++i)
+                if (&ui[i].widget->gameObject() == o) return static_cast<std::ptrdiff_t>(i);
+            return -1;
+        };
+        const std::ptrdiff_t panel = indexOf(c.panel), behind = indexOf(c.behind);
+        ASSERT_GE(panel, 0) << "the panel is open";
+        ASSERT_GE(behind, 0) << "the screen behind is still there";
+        bool dimmed = false;
+        for (std::ptrdiff_t i = behind + 1; i < panel; ++i) {
+            const auto* shade = dynamic_cast<const engine::Panel*>(ui[static_cast<std::size_t>(i)].widget);
+            const engine::UiRect& r = ui[static_cast<std::size_t>(i)].rect;
+            if (shade && shade->color.a >= 0.35f && r.min.x <= 0.5f && r.min.y <= 0.5f && r.max.x >= screen.x - 0.5f &&
+                r.max.y >= screen.y - 0.5f)
+                dimmed = true;
+        }
+        EXPECT_TRUE(dimmed) << c.panel << " opens over " << c.behind << " without a shade between them";
     }
 }

@@ -401,7 +401,6 @@ TEST_F(MenuTest, SecretHangarBuyButtonOpensAtThreeThousand) {
         EXPECT_EQ(usable("/MenuCanvas/SecretBuy"), c.usable) << c.balance;
         EXPECT_EQ(text("/MenuCanvas/SecretProgress"), c.progress);
         EXPECT_EQ(text("/MenuCanvas/Coins"), " " + std::to_string(c.balance));
-        EXPECT_EQ(text("/MenuCanvas/FighterShop/Balance"), std::to_string(c.balance));
     }
     press("/MenuCanvas/SecretBuy");
     EXPECT_EQ(store().getInt("unlock"), 0);
@@ -466,11 +465,11 @@ TEST_F(MenuTest, EveryPanelOpensOverTheDarkeningAndClosesAgain) {
     press("/MenuCanvas/Play");
     press("/MenuCanvas/GameMode/Boss");
     EXPECT_TRUE(shown("/MenuCanvas/BossDifficulty"));
-    press("/MenuCanvas/BossDifficulty/Close");
+    press("/MenuCanvas/BossDifficulty/Box/Close");
     EXPECT_FALSE(shown("/MenuCanvas/BossDifficulty"));
     press("/MenuCanvas/RateUsButton");
     EXPECT_TRUE(shown("/MenuCanvas/RateUs"));
-    press("/MenuCanvas/RateUs/Later");
+    press("/MenuCanvas/RateUs/Box/Later");
     EXPECT_FALSE(shown("/MenuCanvas/RateUs"));
     store().setInt("secretweaponshangar", 1);
     fx.step();

@@ -7,6 +7,7 @@
 
 #include "Assets/Scripts/Shared/Balance.h"
 #include "Assets/Scripts/Level/LevelControl.h"
+#include "Assets/Scripts/Menus/ShopScheme.h"
 #include "Assets/Scripts/Menus/coinscript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -63,6 +64,8 @@ void ButtonControl::reflect(engine::Fields& f) {
     f("scoreText", scoreText);
     f("okanimasyon", okanimasyon);
     f("okanimasyon2", okanimasyon2);
+    f("okanimasyondukkan", okanimasyondukkan);
+    f("okanimasyon2dukkan", okanimasyon2dukkan);
     f("bonusPanel", bonusPanel);
     f("upgradepanel2", upgradepanel2);
     f("pausePanel", pausePanel);
@@ -140,6 +143,7 @@ void ButtonControl::onCreate() {
     const int b = balance::read(runtime().store());
     if (b >= 1000) show(okanimasyon, true);
     if (b >= 500) show(okanimasyon2, true);
+    retireArrows();
     show(bonusPanel, false);
     show(pausePanel, false);
 }
@@ -159,6 +163,7 @@ void ButtonControl::onUpdate() {
         show(unlocktextsecretweapons, false);
     }
     if (scoreText) scoreText->text = " " + std::to_string(b);
+    retireArrows();
     if (secretweaponsbuton) secretweaponsbuton->setInteractable(b >= kSecretHangarPrice);
     if (b >= kSecretHangarPrice && unlocktextsecretweapons) unlocktextsecretweapons->text.clear();
     for (const PanelHold& h : kHolds) {
@@ -221,6 +226,11 @@ void ButtonControl::upgradepanelacma() {
 void ButtonControl::velmoraurl() { openSetting(kWebPage); }
 void ButtonControl::youtubeurl() { openSetting(kVideoChannel); }
 void ButtonControl::playstoreurl() { openSetting(kStorePage); }
+
+void ButtonControl::retireArrows() {
+    if (okanimasyondukkan && okanimasyondukkan->allOwned()) show(okanimasyon, false);
+    if (okanimasyon2dukkan && okanimasyon2dukkan->allOwned()) show(okanimasyon2, false);
+}
 
 void ButtonControl::okanimasyonsonlandır() { show(okanimasyon, false); }
 void ButtonControl::okanimasyon2sonlandır() { show(okanimasyon2, false); }

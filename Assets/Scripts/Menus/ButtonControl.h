@@ -9,6 +9,7 @@ class Button;
 class Label;
 }  // namespace engine
 class LevelControl;
+class ShopScheme;
 class coinscript;
 
 // The buttons of the menu and of the levels: panels, pause, restart and next level, boss mode,
@@ -32,6 +33,8 @@ public:
     engine::Ref<engine::Label> scoretextobje;
     Object loadingpanel, settingspanel;
     engine::Ref<coinscript> odulcoin;  // flies a coin from its own place when the reward is paid
+    // The shops the two arrow hints point at: an arrow goes once its shop has nothing left to sell.
+    engine::Ref<ShopScheme> okanimasyondukkan, okanimasyon2dukkan;
 
     static constexpr int kSecretHangarPrice = 3000;
     static constexpr int kReward = 300;
@@ -87,6 +90,8 @@ private:
     void clearPanelFlags();
     void resetLevelScore();
     void openSetting(const char* key);
+    // Hides each arrow hint whose shop has sold everything.
+    void retireArrows();
 
     engine::Ref<LevelControl> controlscript;  // empty in the menu
     Object scoreerisme;

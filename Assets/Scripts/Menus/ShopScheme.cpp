@@ -104,6 +104,13 @@ void ShopScheme::buy(std::size_t i) {
     store.setInt(item.flag, 1);
 }
 
+bool ShopScheme::allOwned() const {
+    const engine::ProgressStore& store = runtime().store();
+    for (const Item& item : table_.items)
+        if (store.getInt(item.flag) != 1) return false;
+    return true;
+}
+
 void ShopScheme::pick(const Pick& p) {
     const MarkerSet& set = table_.markerSets[static_cast<std::size_t>(p.set)];
     if (p.stores) {

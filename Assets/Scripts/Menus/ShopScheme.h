@@ -19,6 +19,9 @@ class Label;
 // the store every frame. A shop is its tables plus the few ways it differs (Table).
 class ShopScheme : public engine::Behaviour {
 public:
+    // What a reference to any of the shops is called in content.
+    static constexpr const char* kType = "ShopScheme";
+
     // One item on sale and the names of its row's fields and buy operation.
     struct Item {
         const char* flag;
@@ -65,6 +68,8 @@ public:
     // the balance does not cover does nothing.
     void buy(std::size_t item);
     void pick(const Pick& p);
+    // Whether every item on sale here is bought: nothing is left to point the player at.
+    bool allOwned() const;
 
 protected:
     explicit ShopScheme(const Table& table);
