@@ -1,15 +1,27 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 float Input::axis(std::string_view name) const {
-    if (name == "Horizontal")
-        return static_cast<float>((key(Key::Right) || key(Key::D)) - (key(Key::Left) || key(Key::A)));
-    if (name == "Vertical")
-        return static_cast<float>((key(Key::Up) || key(Key::W)) - (key(Key::Down) || key(Key::S)));
-    return 0.0f;
+    int k = -1;
+    float keys = 0.0f;
+    if (name == "Horizontal") {
+        k = 0;
+        keys = static_cast<float>((key(Key::Right) || key(Key::D)) - (key(Key::Left) || key(Key::A)));
+    } else if (name == "Vertical") {
+        k = 1;
+        keys = static_cast<float>((key(Key::Up) || key(Key::W)) - (key(Key::Down) || key(Key::S)));
+    } else {
+        return 0.0f;
+    }
+    // Whichever leans furthest wins, so a resting stick never holds back a pressed key.
+    float best = keys;
+    for (const float v : {pad_.dpad()[k], pad_.leftStick()[k]})
+        if (std::abs(v) > std::abs(best)) best = v;
+    return best;
 }
 
 void Input::touchEvent(int finger, TouchPhase phase, glm::vec2 position) { queued_.push_back({finger, phase, position}); }
@@ -40,6 +52,7 @@ void Input::releaseAll() {
     if (mouseHeldNext_) mouseButtonEvent(0, false, mousePosNext_);
     for (std::size_t i = 0; i < idx(Key::Count); ++i)
         if (heldNext_[i]) keyEvent(static_cast<Key>(i), false);
+    pad_.releaseAll();
 }
 
 void Input::applyTouch(const Event& e, std::vector<int>& began, std::vector<Event>& deferred) {
@@ -52,7 +65,7 @@ void Input::applyTouch(const Event& e, std::vector<int>& began, std::vector<Even
             deferred.push_back(e);
             return;
         }
-        touches_.push_back({e.finger, e.pos, {0.0f, 0.0f}, TouchPhase::Began});
+        touches_.push_back({e.finger, e.pos, {0.0f, 0.0f}, TouchPhase::Began, e.pos});
         began.push_back(e.finger);
         return;
     case TouchPhase::Moved:
@@ -106,6 +119,8 @@ void Input::beginFrame() {
     mousePos_ = mousePosNext_;
     focusLost_ = focusLostQueued_;
     focusLostQueued_ = false;
+    menuFocus_ = false;
+    pad_.beginFrame();
     for (std::size_t i = 0; i < idx(Key::Count); ++i) {
         down_[i] = downQueued_[i];
         up_[i] = upQueued_[i];

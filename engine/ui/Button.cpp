@@ -19,6 +19,11 @@ void Button::click() {
 
 std::optional<std::string> Button::bindingError() const { return onClick.error(); }
 
+std::optional<std::string> Button::contentError() const {
+    if (!uiActionNamed(action)) return "action must be \"back\", \"pause\", \"action1\", \"action2\" or \"action3\", not \"" + action + "\"";
+    return bindingError();
+}
+
 void Button::reflect(Fields& f) {
     Widget::reflect(f);
     f("interactable", interactable);
@@ -27,6 +32,8 @@ void Button::reflect(Fields& f) {
     f("disabledColor", disabledColor);
     f("rounded", rounded);
     onClick.reflect(f, true);
+    f("action", action);
+    f("focusable", focusable);
 }
 
 void Button::onActivation(bool shown) {
