@@ -6,7 +6,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 
@@ -68,12 +70,30 @@ bool stepWidget(Widget& w, FocusNavigator::Direction d) {
     return false;
 }
 
+// The blocking panel a widget sits on (the nearest above it), or null on a bare canvas.
+const GameObject* panelOf(const Widget& w) {
+    for (const GameObject* o = w.gameObject().parent(); o; o = o->parent())
+        if (const auto* p = o->getComponent<Panel>(); p && p->blocksInput) return o;
+    return nullptr;
+}
+
+bool within(const GameObject& o, const GameObject& root) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p == &root) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<const UiElement*> FocusNavigator::candidates(const std::vector<UiElement>& ui, glm::vec2 screen) {
     std::vector<const UiElement*> out;
     for (const UiElement& e : ui)
         if (takesFocus(e.widget) && reachable(ui, e, screen)) out.push_back(&e);
+    if (out.empty()) return out;
+    // Only the panel on top: one opened over another that still shows around it keeps the
+    // focus to itself, as a dialog does.
+    if (const GameObject* top = panelOf(*out.back()->widget))
+        std::erase_if(out, [&](const UiElement* e) { return !within(e->widget->gameObject(), *top); });
     return out;
 }
 
@@ -96,6 +116,12 @@ bool FocusNavigator::refresh(const std::vector<UiElement>& ui, glm::vec2 screen)
         return false;
     }
     if (!current()) focusOn(candidates_.front().widget);
+    return true;
+}
+
+bool FocusNavigator::focus(Widget& w) {
+    if (std::none_of(candidates_.begin(), candidates_.end(), [&](const UiElement& e) { return e.widget == &w; })) return false;
+    focusOn(&w);
     return true;
 }
 

@@ -21,7 +21,8 @@ public:
 
     // The widgets that can hold the focus, in drawing order: shown focusable interactable
     // buttons, and interactable sliders and scroll bars, seen on the screen within their clip,
-    // whose middle a press would reach (nothing drawn over it takes the press).
+    // whose middle a press would reach (nothing drawn over it takes the press), on the open
+    // panel on top (the blocking panel under the last of them drawn; all when it has none).
     static std::vector<const UiElement*> candidates(const std::vector<UiElement>& ui, glm::vec2 screen);
     // The top-most interactable button with `action` that a press would reach; null if none.
     static Button* actionButton(const std::vector<UiElement>& ui, glm::vec2 screen, UiAction action);
@@ -30,6 +31,8 @@ public:
     // is a candidate, else moved to the first one. False when there is none.
     bool refresh(const std::vector<UiElement>& ui, glm::vec2 screen);
     Widget* focused() const { return focus_.get(); }
+    // Puts the focus on `w` if it is one of this frame's candidates; false if it is not.
+    bool focus(Widget& w);
 
     // The ring shows where the focus is; pointer use hides it until a key brings it back.
     bool ringShown() const { return ring_; }
