@@ -150,22 +150,33 @@ void FocusNavigator::move(Direction d) {
     const glm::vec2 way = unit(d);
     const int across = way.x != 0.0f ? 1 : 0;  // the axis across the way
     const glm::vec2 c = from->rect.center();
+    // Those in line with it (in its row, or its column) come first, the nearest of them; with
+    // none in line, the nearest beside the way, the further aside the further away.
+    struct Rank {
+        bool aside = true;
+        float score = std::numeric_limits<float>::max();
+        float side = 0.0f;
+        bool operator<(const Rank& o) const {
+            if (aside != o.aside) return !aside;
+            if (score != o.score) return score < o.score;
+            return side < o.side;
+        }
+    };
     const UiElement* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max(), bestSide = 0.0f;
+    Rank bestRank;
     for (const UiElement& e : candidates_) {
         if (e.widget == from->widget) continue;
         const glm::vec2 q = e.rect.center();
+        // Its middle lies beyond the focused one's edge that way: one beside it, a little
+        // higher or lower, is not above or below it.
+        const float edge = glm::dot(from->rect.center(), way) + 0.5f * std::abs(glm::dot(from->rect.size(), way));
+        if (glm::dot(q, way) - edge < 1.0f) continue;
         const float along = glm::dot(q - c, way);
-        if (along < 1.0f) continue;
-        // Those in line with it (in its row, or its column) come first; beside it, the further
-        // aside the further away.
-        const float aside = gap(from->rect.min[across], from->rect.max[across], e.rect.min[across], e.rect.max[across]);
-        const float score = along + 2.0f * aside;
-        const float side = std::abs(q[across] - c[across]);
-        if (score < bestScore || (score == bestScore && side < bestSide)) {
+        const float off = gap(from->rect.min[across], from->rect.max[across], e.rect.min[across], e.rect.max[across]);
+        const Rank r{off > 0.0f, along + 2.0f * off, std::abs(q[across] - c[across])};
+        if (!best || r < bestRank) {
             best = &e;
-            bestScore = score;
-            bestSide = side;
+            bestRank = r;
         }
     }
     if (best) focusOn(best->widget);
