@@ -1,6 +1,7 @@
 #include "engine/app/KeyRouting.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -86,7 +87,14 @@ void KeyRouter::route(Runtime& rt) {
     const std::vector<UiElement> ui = layoutUi(rt.scene(), rt.screenSize);
     const bool menu = nav_.refresh(ui, rt.screenSize);
     in.setMenuFocus(menu);
-    const std::optional<Direction> step = direction(in, dt);
+    std::optional<Direction> step;
+    if (menu) {
+        step = direction(in, dt);
+    } else {
+        // A stick still leaning from play when a panel opens walks nothing until it is let go.
+        held_ = heldDirection(in);
+        repeatIn_ = std::numeric_limits<float>::infinity();
+    }
 
     for (const ActionInput& a : kActions) {
         const bool byPad = in.pad().buttonDown(a.pad) && !(menu && a.pad == PadButton::A);
