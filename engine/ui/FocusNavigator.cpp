@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -115,12 +116,28 @@ bool FocusNavigator::refresh(const std::vector<UiElement>& ui, glm::vec2 screen)
         focusOn(nullptr);
         return false;
     }
-    if (!current()) focusOn(candidates_.front().widget);
+    if (!current()) focusOn(replacement());
     return true;
 }
 
+Widget* FocusNavigator::replacement() {
+    // Still shown, only covered: a panel opened over it, and the focus comes back once it closes.
+    if (Widget* left = focus_.get(); left && left->gameObject().activeInHierarchy()) {
+        if (returns_.size() == kReturns) returns_.erase(returns_.begin());
+        returns_.emplace_back(left);
+    }
+    std::erase_if(returns_, [](const Ref<Widget>& r) { return !r; });
+    for (auto it = returns_.rbegin(); it != returns_.rend(); ++it) {
+        if (Widget* w = it->get(); candidate(w)) {
+            returns_.erase(std::prev(it.base()), returns_.end());
+            return w;
+        }
+    }
+    return candidates_.front().widget;
+}
+
 bool FocusNavigator::focus(Widget& w) {
-    if (std::none_of(candidates_.begin(), candidates_.end(), [&](const UiElement& e) { return e.widget == &w; })) return false;
+    if (!candidate(&w)) return false;
     focusOn(&w);
     return true;
 }
@@ -136,8 +153,9 @@ void FocusNavigator::focusOn(Widget* w) {
     if (w) w->setFocusRing(ring_);
 }
 
-const UiElement* FocusNavigator::current() const {
-    const Widget* w = focus_.get();
+const UiElement* FocusNavigator::current() const { return candidate(focus_.get()); }
+
+const UiElement* FocusNavigator::candidate(const Widget* w) const {
     if (!w) return nullptr;
     auto it = std::find_if(candidates_.begin(), candidates_.end(), [&](const UiElement& e) { return e.widget == w; });
     return it == candidates_.end() ? nullptr : &*it;

@@ -14,7 +14,8 @@ class Button;
 
 // Where the keys and the pad are in the UI: one widget of what a finger could press now,
 // walked by direction, pressed by confirm. It follows what is shown: a panel opened over the
-// focus takes it to the panel's first widget, and a widget gone hands it to the first left.
+// focus takes it to the panel's first widget, and when the panel closes it goes back to the
+// widget it was on; a widget gone hands it to the first left.
 class FocusNavigator {
 public:
     enum class Direction { Left, Right, Up, Down };
@@ -47,8 +48,15 @@ public:
 private:
     void focusOn(Widget* w);
     const UiElement* current() const;
+    const UiElement* candidate(const Widget* w) const;
+    // Where the focus goes when its widget is no candidate any more.
+    Widget* replacement();
+
+    // Widgets the focus left when a panel opened over them, the latest last.
+    static constexpr std::size_t kReturns = 8;
 
     Ref<Widget> focus_;
+    std::vector<Ref<Widget>> returns_;
     bool ring_ = false;
     std::vector<UiElement> candidates_;  // this frame's, from refresh()
 };

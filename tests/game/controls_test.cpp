@@ -268,20 +268,22 @@ TEST(ControlsMenus, EveryShownEnabledButtonOfEachPanelIsReachedFromTheFirstFocus
 TEST(ControlsMenus, KeysAndThePadWalkTheMenuIntoALevelAndBack) {
     struct Case {
         const char* name;
-        std::function<void(Game&)> down, confirm, back;
+        std::function<void(Game&)> down, up, confirm, back;
+    };
+    const auto lean = [](float y) {
+        return [y](Game& g) {
+            g.in().padAxisEvent(PadAxis::LeftY, y);
+            g.fx.step();
+            g.in().padAxisEvent(PadAxis::LeftY, 0.0f);
+            g.fx.step();
+        };
     };
     const Case cases[] = {
-        {"keyboard", [](Game& g) { g.tap(Key::Down); }, [](Game& g) { g.tap(Key::Return); }, [](Game& g) { g.tap(Key::Escape); }},
-        {"d-pad", [](Game& g) { g.tap(PadButton::DpadDown); }, [](Game& g) { g.tap(PadButton::A); },
-         [](Game& g) { g.tap(PadButton::B); }},
-        {"stick and space",
-         [](Game& g) {
-             g.in().padAxisEvent(PadAxis::LeftY, 0.9f);
-             g.fx.step();
-             g.in().padAxisEvent(PadAxis::LeftY, 0.0f);
-             g.fx.step();
-         },
-         [](Game& g) { g.tap(Key::Space); }, [](Game& g) { g.tap(PadButton::B); }},
+        {"keyboard", [](Game& g) { g.tap(Key::Down); }, [](Game& g) { g.tap(Key::Up); }, [](Game& g) { g.tap(Key::Return); },
+         [](Game& g) { g.tap(Key::Escape); }},
+        {"d-pad", [](Game& g) { g.tap(PadButton::DpadDown); }, [](Game& g) { g.tap(PadButton::DpadUp); },
+         [](Game& g) { g.tap(PadButton::A); }, [](Game& g) { g.tap(PadButton::B); }},
+        {"stick and space", lean(0.9f), lean(-0.9f), [](Game& g) { g.tap(Key::Space); }, [](Game& g) { g.tap(PadButton::B); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,6 +300,8 @@ TEST(ControlsMenus, KeysAndThePadWalkTheMenuIntoALevelAndBack) {
         c.back(g);  // the shop's Close
         EXPECT_FALSE(g.shown("/MenuCanvas/FighterShop"));
         EXPECT_EQ(g.current(), "Menu");
+        EXPECT_EQ(g.ringedPath(), "/MenuCanvas/Hangar") << "back where it was before the shop opened";
+        c.up(g);
         // A finger hides the ring; the next key brings it back where it was.
         g.in().touchEvent(0, TouchPhase::Began, {5, 640});
         g.fx.step();
