@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "Assets/Scripts/Level/GameControl.h"
 #include "Assets/Scripts/Level/LevelControl.h"
 #include "Assets/Scripts/Player/PlayerControl.h"
 #include "engine/app/InputReplay.h"
+#include "engine/app/SdlWindow.h"
 #include "engine/content/Content.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -560,6 +563,56 @@ TEST(ControlsInput, AReplayDrivesThePadAndAPulledPadLetsGoOfWhatItHeld) {
         {"0 pad connected now\n", "pad.txt:1: unexpected \"now\""},
     };
     for (const auto& [text, why] : bad) EXPECT_EQ(replay.parse(text, "pad.txt"), std::optional<std::string>(why)) << text;
+}
+
+// The window backend with one of SDL's virtual pads, plugged in and pulled out while it runs.
+TEST(ControlsWindow, APadPluggedInWhileTheGameRunsPlaysAndPullingItOutLetsGoOfIt) {
+    struct Env {
+        Env() {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_VIDEO_EGL_DRIVER", "none", 1);  // as the other window runs: no GL driver loaded
+            // The offscreen window never has the focus, and without it SDL holds a pad's events back.
+            SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        }
+        ~Env() {
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("SDL_VIDEO_EGL_DRIVER");
+            SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+        }
+    } env;
+    SceneFixture fx;
+    fx.load("empty", [](engine::Scene& s) { s.create("nothing"); });
+    std::string why;
+    std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::open({}, why);
+    if (!window) GTEST_SKIP() << why;
+    window->start(fx.app);
+    const auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) ASSERT_NE(window->step(fx.app), engine::SdlWindow::Step::Stop);
+    };
+    const engine::Gamepad& pad = fx.rt().input().pad();
+    steps(2);
+    EXPECT_FALSE(pad.connected());
+
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    steps(2);
+    EXPECT_TRUE(pad.connected());
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, SDL_JOYSTICK_AXIS_MIN);
+    steps(2);
+    EXPECT_TRUE(pad.button(PadButton::Start));
+    EXPECT_FLOAT_EQ(pad.axis(PadAxis::LeftX), -1.0f);
+    EXPECT_FLOAT_EQ(fx.rt().input().axis("Horizontal"), -1.0f);
+    SDL_JoystickClose(stick);
+
+    SDL_JoystickDetachVirtual(device);
+    steps(2);
+    EXPECT_FALSE(pad.connected());
+    EXPECT_FALSE(pad.button(PadButton::Start));
+    EXPECT_EQ(fx.rt().input().axis("Horizontal"), 0.0f);
+    window->finish(fx.app);
 }
 
 }  // namespace
