@@ -365,6 +365,58 @@ TEST(ControlsMenus, TheFocusedSliderAndTheLevelPagesMoveWithLeftAndRight) {
     EXPECT_LE(std::stoi(level), 40) << g.ringedPath();
 }
 
+TEST(ControlsMenus, EscapeAndBPressTheWayBackOfThePanelOnTop) {
+    struct Case {
+        const char* name;
+        const char* scene;
+        std::function<void(Game&)> open;
+        const char* closed;  // shown before the key, hidden after it
+        const char* stays;   // still shown after it
+        const char* lands;   // the scene after it
+    };
+    const Case cases[] = {
+        {"game modes", "Menu", [](Game& g) { click(g, "/MenuCanvas/Play"); }, "/MenuCanvas/GameMode", "/MenuCanvas/Play", "Menu"},
+        {"boss difficulty over the game modes", "Menu",
+         [](Game& g) {
+             click(g, "/MenuCanvas/Play");
+             g.scene().findPath("/MenuCanvas/BossDifficulty")->setActive(true);
+         },
+         "/MenuCanvas/BossDifficulty", "/MenuCanvas/Play", "Menu"},
+        {"reset question over the settings", "Menu",
+         [](Game& g) {
+             click(g, "/MenuCanvas/SettingsButton");
+             click(g, "/MenuCanvas/Settings/Panel/Reset");
+         },
+         "/MenuCanvas/Message", "", "Menu"},  // its No opens the menu afresh
+        {"rate us", "Menu", [](Game& g) { click(g, "/MenuCanvas/RateUsButton"); }, "/MenuCanvas/RateUs", "/MenuCanvas/Play", "Menu"},
+        {"hangar", "5pre", [](Game&) {}, "", "", "Menu"},
+    };
+    for (const bool pad : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (pad ? ", B" : ", Escape"));
+            Game g;
+            g.open(c.scene);
+            c.open(g);
+            if (*c.closed) {
+                ASSERT_TRUE(g.shown(c.closed));
+            }
+            if (pad) {
+                g.tap(PadButton::B);
+            } else {
+                g.tap(Key::Escape);
+            }
+            g.fx.step();
+            EXPECT_EQ(g.current(), c.lands);
+            if (*c.closed) {
+                EXPECT_FALSE(g.shown(c.closed));
+            }
+            if (*c.stays) {
+                EXPECT_TRUE(g.shown(c.stays));
+            }
+        }
+    }
+}
+
 // ---- a level by keys and pad --------------------------------------------------------------
 
 struct Steer {
@@ -506,6 +558,22 @@ TEST(ControlsLevel, AMousePressOnTheFighterThatMovesWithinItsFirstFrameDragsTheW
         g.fx.step();
         EXPECT_NEAR(g.screenOf(f->transform().position()).x - start.x, 60.0f, 0.3f);
     }
+}
+
+TEST(ControlsLevel, TheStickSteersTheWarpsShipAndTheArrowsRingNoneOfItsButtons) {
+    Game g;
+    g.store().setString("sahneismihafiza", "2");
+    g.open("gecis");
+    Ref<GameObject> ship = g.scene().find("Ship");
+    ASSERT_TRUE(ship);
+    const float x0 = ship->transform().position().x;
+    g.in().padAxisEvent(PadAxis::LeftX, -1.0f);
+    g.frames(0.3f);
+    g.in().padAxisEvent(PadAxis::LeftX, 0.0f);
+    EXPECT_LT(ship->transform().position().x, x0 - 1.0f);
+    g.tap(Key::Left);
+    g.tap(Key::Return);
+    EXPECT_EQ(g.ringed(), nullptr);
 }
 
 // ---- the input itself ---------------------------------------------------------------------
