@@ -55,20 +55,13 @@ void Gamepad::connectedEvent(bool connected) {
 }
 
 void Gamepad::releaseAll() {
-    for (std::size_t i = 0; i < kButtons; ++i) {
-        if (!heldNext_[i]) continue;
-        heldNext_[i] = false;
-        upQueued_[i] = true;
-    }
+    buttons_.releaseAll();
     std::fill(std::begin(axesNext_), std::end(axesNext_), 0.0f);
 }
 
 void Gamepad::buttonEvent(PadButton b, bool pressed) {
     connectedNext_ = true;
-    const std::size_t i = idx(b);
-    if (pressed == heldNext_[i]) return;
-    heldNext_[i] = pressed;
-    (pressed ? downQueued_ : upQueued_)[i] = true;
+    buttons_.event(idx(b), pressed);
 }
 
 void Gamepad::axisEvent(PadAxis a, float value) {
@@ -79,12 +72,7 @@ void Gamepad::axisEvent(PadAxis a, float value) {
 
 void Gamepad::beginFrame() {
     connected_ = connectedNext_;
-    for (std::size_t i = 0; i < kButtons; ++i) {
-        down_[i] = downQueued_[i];
-        up_[i] = upQueued_[i];
-        held_[i] = heldNext_[i] || (down_[i] && up_[i]);
-        downQueued_[i] = upQueued_[i] = false;
-    }
+    buttons_.beginFrame();
     std::copy(std::begin(axesNext_), std::end(axesNext_), std::begin(axes_));
 }
 

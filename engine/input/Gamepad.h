@@ -4,6 +4,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/input/ButtonStates.h"
+
 namespace engine {
 
 // The buttons and axes of a game controller, named as SDL's game controller API names them.
@@ -23,9 +25,9 @@ public:
     static constexpr float kDeadZone = 0.25f;
 
     bool connected() const { return connected_; }
-    bool button(PadButton b) const { return held_[idx(b)]; }
-    bool buttonDown(PadButton b) const { return down_[idx(b)]; }
-    bool buttonUp(PadButton b) const { return up_[idx(b)]; }
+    bool button(PadButton b) const { return buttons_.held(idx(b)); }
+    bool buttonDown(PadButton b) const { return buttons_.down(idx(b)); }
+    bool buttonUp(PadButton b) const { return buttons_.up(idx(b)); }
     float axis(PadAxis a) const { return axes_[idx(a)]; }
     // The left stick with y up, 0 within the dead zone and growing from 0 at its edge to 1 at
     // the rim, so that a slight lean moves slightly.
@@ -40,7 +42,7 @@ public:
     void buttonEvent(PadButton b, bool pressed);
     void axisEvent(PadAxis a, float value);
     void beginFrame();
-    void consumeDown(PadButton b) { down_[idx(b)] = false; }
+    void consumeDown(PadButton b) { buttons_.consumeDown(idx(b)); }
 
     // The names of the replay format and of SDL ("a", "dpup", "leftx", ...); none for others.
     static std::optional<PadButton> buttonNamed(std::string_view name);
@@ -53,8 +55,7 @@ private:
     static std::size_t idx(PadAxis a) { return static_cast<std::size_t>(a); }
 
     bool connected_ = false, connectedNext_ = false;
-    bool held_[kButtons]{}, down_[kButtons]{}, up_[kButtons]{};
-    bool heldNext_[kButtons]{}, downQueued_[kButtons]{}, upQueued_[kButtons]{};
+    ButtonStates<kButtons> buttons_;
     float axes_[kAxes]{}, axesNext_[kAxes]{};
 };
 

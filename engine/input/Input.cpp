@@ -6,7 +6,7 @@
 namespace engine {
 
 float Input::axis(std::string_view name) const {
-    int k = -1;
+    int k = 0;
     float keys = 0.0f;
     if (name == "Horizontal") {
         k = 0;
@@ -40,18 +40,10 @@ void Input::mouseButtonEvent(int button, bool pressed, glm::vec2 position) {
     if (mouseAsTouch) queued_.push_back({0, pressed ? TouchPhase::Began : TouchPhase::Ended, position});
 }
 
-void Input::keyEvent(Key k, bool pressed) {
-    const std::size_t i = idx(k);
-    if (pressed == heldNext_[i]) return;
-    heldNext_[i] = pressed;
-    (pressed ? downQueued_ : upQueued_)[i] = true;
-}
-
 void Input::releaseAll() {
     for (auto& t : touches_) queued_.push_back({t.fingerId, TouchPhase::Canceled, t.position});
     if (mouseHeldNext_) mouseButtonEvent(0, false, mousePosNext_);
-    for (std::size_t i = 0; i < idx(Key::Count); ++i)
-        if (heldNext_[i]) keyEvent(static_cast<Key>(i), false);
+    keys_.releaseAll();
     pad_.releaseAll();
 }
 
@@ -121,12 +113,7 @@ void Input::beginFrame() {
     focusLostQueued_ = false;
     menuFocus_ = false;
     pad_.beginFrame();
-    for (std::size_t i = 0; i < idx(Key::Count); ++i) {
-        down_[i] = downQueued_[i];
-        up_[i] = upQueued_[i];
-        held_[i] = heldNext_[i] || (down_[i] && up_[i]);
-        downQueued_[i] = upQueued_[i] = false;
-    }
+    keys_.beginFrame();
 }
 
 }  // namespace engine

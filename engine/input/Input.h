@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 #include "engine/core/Service.h"
+#include "engine/input/ButtonStates.h"
 #include "engine/input/Gamepad.h"
 
 namespace engine {
@@ -33,9 +34,9 @@ public:
     bool mouseButtonDown(int b) const { return b == 0 && mouseDown_; }
     bool mouseButtonUp(int b) const { return b == 0 && mouseUp_; }
     glm::vec2 mousePosition() const { return mousePos_; }
-    bool key(Key k) const { return held_[idx(k)]; }
-    bool keyDown(Key k) const { return down_[idx(k)]; }
-    bool keyUp(Key k) const { return up_[idx(k)]; }
+    bool key(Key k) const { return keys_.held(idx(k)); }
+    bool keyDown(Key k) const { return keys_.down(idx(k)); }
+    bool keyUp(Key k) const { return keys_.up(idx(k)); }
     const Gamepad& pad() const { return pad_; }
     // "Horizontal" (left/right, A/D, the pad's stick and d-pad) and "Vertical" (down/up, S/W,
     // the same), from -1 to 1: the keys and the d-pad give the whole way, the stick as far as it
@@ -51,7 +52,7 @@ public:
     bool menuFocus() const { return menuFocus_; }
     void setMenuFocus(bool on) { menuFocus_ = on; }
     // What routing acted on is not seen again by the behaviours of this frame.
-    void consumeKeyDown(Key k) { down_[idx(k)] = false; }
+    void consumeKeyDown(Key k) { keys_.consumeDown(idx(k)); }
     void consumePadDown(PadButton b) { pad_.consumeDown(b); }
 
     // With no touch screen the mouse's first button is also the single touch.
@@ -61,7 +62,7 @@ public:
     void touchEvent(int finger, TouchPhase phase, glm::vec2 position);
     void mouseMoved(glm::vec2 position);
     void mouseButtonEvent(int button, bool pressed, glm::vec2 position);
-    void keyEvent(Key k, bool pressed);
+    void keyEvent(Key k, bool pressed) { keys_.event(idx(k), pressed); }
     // A pad plugged in or pulled out; pulling it releases all it held.
     void padConnectedEvent(bool connected) { pad_.connectedEvent(connected); }
     // A pad's button or axis; a pad that reports is connected.
@@ -89,12 +90,7 @@ private:
     glm::vec2 mousePos_{0.0f}, mousePosNext_{0.0f};
     bool focusLost_ = false, focusLostQueued_ = false;
     bool menuFocus_ = false;
-    bool held_[static_cast<std::size_t>(Key::Count)]{};
-    bool down_[static_cast<std::size_t>(Key::Count)]{};
-    bool up_[static_cast<std::size_t>(Key::Count)]{};
-    bool heldNext_[static_cast<std::size_t>(Key::Count)]{};
-    bool downQueued_[static_cast<std::size_t>(Key::Count)]{};
-    bool upQueued_[static_cast<std::size_t>(Key::Count)]{};
+    ButtonStates<static_cast<std::size_t>(Key::Count)> keys_;
     Gamepad pad_;
 };
 
