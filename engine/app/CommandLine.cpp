@@ -20,7 +20,7 @@ std::string commandLineHelp() {
            "  --seconds T         seconds to run, counted in frames (a pause does not hold them)\n"
            "  --fps N             headless: frames per second of game time (default 60)\n"
            "  --log FILE          write the debug log to FILE\n"
-           "  --input FILE        replay timed touches and keys from FILE (at most 8 MiB)\n"
+           "  --input FILE        replay timed touches, keys and gamepad from FILE (at most 8 MiB)\n"
            "  --dump FILE         at the end, write the live objects and the store as JSON\n"
            "  --screenshot FILE   draw the frame at game time --at T into a PNG\n"
            "  --at T              time of the screenshot, counted as --seconds\n"

@@ -19,7 +19,8 @@ std::optional<std::string> InputReplay::load(const std::string& path) {
 std::optional<std::string> InputReplay::parse(const std::string& text, const std::string& fileName) {
     static const std::pair<const char*, Key> keys[] = {
         {"escape", Key::Escape}, {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up}, {"down", Key::Down},
-        {"a", Key::A}, {"d", Key::D}, {"w", Key::W}, {"s", Key::S}, {"space", Key::Space}, {"return", Key::Return}};
+        {"a", Key::A}, {"d", Key::D}, {"w", Key::W}, {"s", Key::S}, {"space", Key::Space}, {"return", Key::Return},
+        {"1", Key::Num1}, {"2", Key::Num2}, {"3", Key::Num3}, {"p", Key::P}};
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -58,8 +59,10 @@ std::optional<std::string> InputReplay::parse(const std::string& text, const std
             else if (phase == "ended") e.phase = static_cast<int>(TouchPhase::Ended);
             else return fail("a pointer's phase is began, moved or ended, not \"" + phase + "\"");
             if (!(ls >> e.pos.x >> e.pos.y) || !std::isfinite(e.pos.x) || !std::isfinite(e.pos.y)) return fail("expected the position X Y");
+        } else if (kind == "pad") {
+            if (auto why = parsePad(phase, ls, e)) return fail(*why);
         } else {
-            return fail("unknown kind \"" + kind + "\" (touch, mouse or key)");
+            return fail("unknown kind \"" + kind + "\" (touch, mouse, key or pad)");
         }
         std::string extra;
         if (ls >> extra) return fail("unexpected \"" + extra + "\"");
@@ -71,6 +74,35 @@ std::optional<std::string> InputReplay::parse(const std::string& text, const std
     return std::nullopt;
 }
 
+std::optional<std::string> InputReplay::parsePad(const std::string& what, std::istream& in, Event& e) {
+    e.kind = 3;
+    if (what == "connected" || what == "removed") {
+        e.phase = what == "connected" ? kPadConnected : kPadRemoved;
+        return std::nullopt;
+    }
+    std::string a, b;
+    if (what == "button") {
+        if (!(in >> a >> b)) return "expected: pad button down|up NAME";
+        if (a != "down" && a != "up") return "a pad button's phase is down or up, not \"" + a + "\"";
+        const auto button = Gamepad::buttonNamed(b);
+        if (!button) return "unknown pad button \"" + b + "\"";
+        e.phase = a == "down" ? kPadButtonDown : kPadButtonUp;
+        e.key = static_cast<int>(*button);
+        return std::nullopt;
+    }
+    if (what == "axis") {
+        if (!(in >> a)) return "expected: pad axis NAME VALUE";
+        const auto axis = Gamepad::axisNamed(a);
+        if (!axis) return "unknown pad axis \"" + a + "\"";
+        if (!(in >> e.pos.x) || !std::isfinite(e.pos.x) || e.pos.x < -1.0f || e.pos.x > 1.0f)
+            return "a pad axis takes a value from -1 to 1";
+        e.phase = kPadAxis;
+        e.key = static_cast<int>(*axis);
+        return std::nullopt;
+    }
+    return "a pad line is pad button, pad axis, pad connected or pad removed, not \"" + what + "\"";
+}
+
 void InputReplay::feed(double t, Input& input) {
     while (next_ < events_.size() && events_[next_].time <= t + 1e-9) {
         const Event& e = events_[next_++];
@@ -80,7 +112,12 @@ void InputReplay::feed(double t, Input& input) {
             if (e.phase == static_cast<int>(TouchPhase::Moved)) input.mouseMoved(e.pos);
             else input.mouseButtonEvent(0, e.phase == static_cast<int>(TouchPhase::Began), e.pos);
             break;
-        default: input.keyEvent(static_cast<Key>(e.key), e.phase == 1); break;
+        case 2: input.keyEvent(static_cast<Key>(e.key), e.phase == 1); break;
+        default:
+            if (e.phase == kPadConnected || e.phase == kPadRemoved) input.padConnectedEvent(e.phase == kPadConnected);
+            else if (e.phase == kPadAxis) input.padAxisEvent(static_cast<PadAxis>(e.key), e.pos.x);
+            else input.padButtonEvent(static_cast<PadButton>(e.key), e.phase == kPadButtonDown);
+            break;
         }
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,9 +10,12 @@ namespace engine {
 
 class Input;
 
-// A recorded run of touches and keys, one event a line: "TIME KIND PHASE X Y".
-// KIND is touch, mouse or key; PHASE is began, moved, ended (touch, mouse) or down, up (key);
-// for keys X names the key (escape, left, right, up, down, a, d, w, s). '#' starts a comment.
+// A recorded run of touches, keys and a gamepad, one event a line: "TIME KIND PHASE X Y".
+// KIND is touch, mouse, key or pad; PHASE is began, moved, ended (touch, mouse) or down, up
+// (key); for keys X names the key (escape, left, right, up, down, a, d, w, s, space, return,
+// 1, 2, 3, p). A pad line is "TIME pad button down|up NAME", "TIME pad axis NAME VALUE"
+// (VALUE -1 to 1) or "TIME pad connected|removed", with SDL's names (a, b, x, y, start,
+// dpup, ..., leftx, lefty, ...). '#' starts a comment.
 class InputReplay {
 public:
     // Returns "FILE:LINE: reason" for a line it cannot read, on one line; a folder, or a file
@@ -25,11 +29,13 @@ public:
 private:
     struct Event {
         double time;
-        int kind;   // 0 touch, 1 mouse, 2 key
+        int kind;   // 0 touch, 1 mouse, 2 key, 3 pad
         int phase;
-        int key;
-        glm::vec2 pos;
+        int key;    // the key, pad button or pad axis
+        glm::vec2 pos;  // a pointer's position; x is a pad axis's value
     };
+    enum PadPhase { kPadButtonDown, kPadButtonUp, kPadAxis, kPadConnected, kPadRemoved };
+    static std::optional<std::string> parsePad(const std::string& what, std::istream& in, Event& e);
     std::vector<Event> events_;
     std::size_t next_ = 0;
 };

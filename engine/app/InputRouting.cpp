@@ -1,4 +1,5 @@
 #include "engine/app/InputRouting.h"
+#include "engine/app/KeyRouting.h"
 
 #include <algorithm>
 #include <optional>
@@ -31,6 +32,7 @@ struct Press {
 struct InputRouter::State {
     long long loads = -1;
     std::vector<Press> presses;
+    KeyRouter keys;
 };
 
 namespace {
@@ -79,18 +81,23 @@ private:
         return it == st_.presses.end() ? nullptr : &*it;
     }
 
+    // What is pressed is what lay under the finger where it went down, even when it has moved
+    // on within the same frame; the move then follows at once.
     void begin(const Touch& t) {
         Press p;
         p.finger = t.fingerId;
-        if (const UiElement* hit = hitTest(ui(), t.position)) {
+        if (const UiElement* hit = hitTest(ui(), t.startPosition)) {
             p.widget = hit->widget;
             remember(p);
-            hit->widget->pointerDown(t.position, hit->rect);
+            Widget* w = hit->widget;
+            const UiRect rect = hit->rect;
+            w->pointerDown(t.startPosition, rect);
+            if (t.position != t.startPosition) w->pointerDrag(t.position, rect);
             return;
         }
         Camera* cam = Camera::main(scene_);
         if (!cam) return;
-        const Ray ray = cam->screenPointToRay(t.position);
+        const Ray ray = cam->screenPointToRay(t.startPosition);
         auto hit = scene_.physics().pointerRaycast(ray.origin, ray.direction);
         if (!hit) return;
         GameObject& o = *hit->trigger->pointerReceiver();
@@ -159,6 +166,8 @@ void InputRouter::route(Runtime& rt) {
         st.presses.clear();
         st.loads = rt.scenes().loadCount();
     }
+    st.keys.route(rt);
+    if (st.loads != rt.scenes().loadCount() || !rt.scenes().hasCurrent()) return;
     // Copied: hooks run while we walk, and a finger gone from the list (all input dropped)
     // ends its press silently.
     const std::vector<Touch> touches = rt.input().touches();

@@ -49,8 +49,49 @@ std::optional<Key> keyOf(SDL_Scancode s) {
     case SDL_SCANCODE_W: return Key::W;
     case SDL_SCANCODE_S: return Key::S;
     case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_RETURN: return Key::Return;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Return;
     case SDL_SCANCODE_F11: return Key::F11;
+    case SDL_SCANCODE_1:
+    case SDL_SCANCODE_KP_1: return Key::Num1;
+    case SDL_SCANCODE_2:
+    case SDL_SCANCODE_KP_2: return Key::Num2;
+    case SDL_SCANCODE_3:
+    case SDL_SCANCODE_KP_3: return Key::Num3;
+    case SDL_SCANCODE_P: return Key::P;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<PadButton> padButtonOf(Uint8 b) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE: return PadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<PadAxis> padAxisOf(Uint8 a) {
+    switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::RightTrigger;
     default: return std::nullopt;
     }
 }
@@ -74,12 +115,16 @@ struct SdlWindow::Impl {
     struct RendererDeleter {
         void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     };
+    struct PadDeleter {
+        void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+    };
 
     ~Impl() {
+        pads.clear();
         frame.reset();
         renderer.reset();
         window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | (padsStarted ? SDL_INIT_GAMECONTROLLER : 0));
     }
 
     void layout(Runtime& rt);
@@ -88,6 +133,7 @@ struct SdlWindow::Impl {
     void handle(const SDL_Event& e, Runtime& rt);
     void handleKey(const SDL_KeyboardEvent& k, Runtime& rt);
     void handleFinger(const SDL_TouchFingerEvent& f, Runtime& rt);
+    void handlePadDevice(const SDL_ControllerDeviceEvent& d, Runtime& rt);
     void toggleFullscreen();
     void capture();
 
@@ -101,6 +147,8 @@ struct SdlWindow::Impl {
     bool vsync = false;
     bool running = false;
     std::vector<std::pair<SDL_FingerID, int>> fingers;  // SDL's finger ids to small touch ids
+    bool padsStarted = false;
+    std::vector<std::unique_ptr<SDL_GameController, PadDeleter>> pads;  // every pad plugged in
     double captureTime = -1.0;
     std::string capturePath;
     double stopAfter = 0.0;  // game seconds; 0: until closed
@@ -177,6 +225,26 @@ void SdlWindow::Impl::handleFinger(const SDL_TouchFingerEvent& f, Runtime& rt) {
     }
 }
 
+// Pads come and go while the game runs; each is opened when it arrives, so that it reports.
+void SdlWindow::Impl::handlePadDevice(const SDL_ControllerDeviceEvent& d, Runtime& rt) {
+    if (d.type == SDL_CONTROLLERDEVICEADDED) {
+        if (SDL_GameController* c = SDL_GameControllerOpen(d.which)) {
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+            const bool known = std::any_of(pads.begin(), pads.end(), [&](const auto& p) {
+                return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p.get())) == id;
+            });
+            if (known) SDL_GameControllerClose(c);  // opening again only took another reference
+            else pads.emplace_back(c);
+            rt.input().padConnectedEvent(true);
+        }
+        return;
+    }
+    std::erase_if(pads, [&](const auto& p) { return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p.get())) == d.which; });
+    // What the pulled pad held is let go; another pad still plugged in reports afresh.
+    rt.input().padConnectedEvent(false);
+    if (!pads.empty()) rt.input().padConnectedEvent(true);
+}
+
 void SdlWindow::Impl::handle(const SDL_Event& e, Runtime& rt) {
     Input& in = rt.input();
     switch (e.type) {
@@ -204,6 +272,15 @@ void SdlWindow::Impl::handle(const SDL_Event& e, Runtime& rt) {
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) in.mouseMoved(mouseToScreen(e.motion.x, e.motion.y));
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED: handlePadDevice(e.cdevice, rt); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (auto b = padButtonOf(e.cbutton.button)) in.padButtonEvent(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (auto a = padAxisOf(e.caxis.axis)) in.padAxisEvent(*a, std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f));
+        break;
     default: break;
     }
 }
@@ -226,6 +303,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& o, std::string& error)
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
+    // Without pads the game still plays by touch, mouse and keys; the pads that are plugged in
+    // arrive as device events like those plugged in later.
+    impl->padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!impl->padsStarted) SDL_Log("no gamepads: %s", SDL_GetError());
     int w = o.width, h = o.height;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {

@@ -7,8 +7,9 @@ namespace engine {
 class Application;
 
 // The game's window: portrait, resizable, its picture letterboxed to 9:16 and drawn at the
-// screen's full pixel density; F11 or Alt+Enter switch fullscreen. Feeds touches, mouse and
-// keys to Input and runs the frame loop with vsync.
+// screen's full pixel density; F11 or Alt+Enter switch fullscreen. Feeds touches, mouse, keys
+// and gamepads (plugged in and pulled out while it runs) to Input and runs the frame loop with
+// vsync.
 class SdlWindow {
 public:
     struct Options {

@@ -1,15 +1,27 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 float Input::axis(std::string_view name) const {
-    if (name == "Horizontal")
-        return static_cast<float>((key(Key::Right) || key(Key::D)) - (key(Key::Left) || key(Key::A)));
-    if (name == "Vertical")
-        return static_cast<float>((key(Key::Up) || key(Key::W)) - (key(Key::Down) || key(Key::S)));
-    return 0.0f;
+    int k = 0;
+    float keys = 0.0f;
+    if (name == "Horizontal") {
+        k = 0;
+        keys = static_cast<float>((key(Key::Right) || key(Key::D)) - (key(Key::Left) || key(Key::A)));
+    } else if (name == "Vertical") {
+        k = 1;
+        keys = static_cast<float>((key(Key::Up) || key(Key::W)) - (key(Key::Down) || key(Key::S)));
+    } else {
+        return 0.0f;
+    }
+    // Whichever leans furthest wins, so a resting stick never holds back a pressed key.
+    float best = keys;
+    for (const float v : {pad_.dpad()[k], pad_.leftStick()[k]})
+        if (std::abs(v) > std::abs(best)) best = v;
+    return best;
 }
 
 void Input::touchEvent(int finger, TouchPhase phase, glm::vec2 position) { queued_.push_back({finger, phase, position}); }
@@ -28,18 +40,11 @@ void Input::mouseButtonEvent(int button, bool pressed, glm::vec2 position) {
     if (mouseAsTouch) queued_.push_back({0, pressed ? TouchPhase::Began : TouchPhase::Ended, position});
 }
 
-void Input::keyEvent(Key k, bool pressed) {
-    const std::size_t i = idx(k);
-    if (pressed == heldNext_[i]) return;
-    heldNext_[i] = pressed;
-    (pressed ? downQueued_ : upQueued_)[i] = true;
-}
-
 void Input::releaseAll() {
     for (auto& t : touches_) queued_.push_back({t.fingerId, TouchPhase::Canceled, t.position});
     if (mouseHeldNext_) mouseButtonEvent(0, false, mousePosNext_);
-    for (std::size_t i = 0; i < idx(Key::Count); ++i)
-        if (heldNext_[i]) keyEvent(static_cast<Key>(i), false);
+    keys_.releaseAll();
+    pad_.releaseAll();
 }
 
 void Input::applyTouch(const Event& e, std::vector<int>& began, std::vector<Event>& deferred) {
@@ -52,7 +57,7 @@ void Input::applyTouch(const Event& e, std::vector<int>& began, std::vector<Even
             deferred.push_back(e);
             return;
         }
-        touches_.push_back({e.finger, e.pos, {0.0f, 0.0f}, TouchPhase::Began});
+        touches_.push_back({e.finger, e.pos, {0.0f, 0.0f}, TouchPhase::Began, e.pos});
         began.push_back(e.finger);
         return;
     case TouchPhase::Moved:
@@ -106,12 +111,9 @@ void Input::beginFrame() {
     mousePos_ = mousePosNext_;
     focusLost_ = focusLostQueued_;
     focusLostQueued_ = false;
-    for (std::size_t i = 0; i < idx(Key::Count); ++i) {
-        down_[i] = downQueued_[i];
-        up_[i] = upQueued_[i];
-        held_[i] = heldNext_[i] || (down_[i] && up_[i]);
-        downQueued_[i] = upQueued_[i] = false;
-    }
+    menuFocus_ = false;
+    pad_.beginFrame();
+    keys_.beginFrame();
 }
 
 }  // namespace engine

@@ -139,6 +139,7 @@ void UiRenderer::drawCanvases(Scene& scene, SDL_Rect viewport) {
             current = clip;
         }
         drawElement(e, m);
+        if (e.widget->focusRing()) drawFocusRing(e, m);
     }
 }
 
@@ -190,6 +191,7 @@ void UiRenderer::drawElement(const UiElement& e, const Mapping& m) {
     }
 }
 
+<<<<<<< HEAD
 void UiRenderer::drawMeshPicture(const MeshPicture& p, const SDL_FRect& r) {
     const Mesh* mesh = MeshLibrary::find(p.mesh, static_cast<unsigned>(p.seed));
     if (!mesh || mesh->vertices.empty() || r.w <= 0.0f || r.h <= 0.0f) return;
@@ -229,6 +231,22 @@ void UiRenderer::drawMeshPicture(const MeshPicture& p, const SDL_FRect& r) {
     }
     picture_.draw(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // what the other widgets draw with
+=======
+// A frame just outside the widget, bright on a dark rim, so it reads on any colour of button.
+void UiRenderer::drawFocusRing(const UiElement& e, const Mapping& m) {
+    const float px = e.scale * m.k.y;
+    const float gapPx = 3.0f * px, width = std::max(2.0f, 5.0f * px), rim = std::max(1.0f, 2.0f * px);
+    const SDL_FRect r = m.rect(e.rect);
+    const auto frame = [&](float out, float w, glm::vec4 color) {
+        const SDL_FRect o{r.x - out, r.y - out, r.w + 2.0f * out, r.h + 2.0f * out};
+        const SDL_FRect sides[] = {{o.x, o.y, o.w, w}, {o.x, o.y + o.h - w, o.w, w},
+                                   {o.x, o.y + w, w, o.h - 2.0f * w}, {o.x + o.w - w, o.y + w, w, o.h - 2.0f * w}};
+        for (const SDL_FRect& side : sides) fill(side, color, 0.0f);
+    };
+    frame(gapPx + width + rim, rim, {0.0f, 0.0f, 0.0f, 0.75f});
+    frame(gapPx + width, width, {1.0f, 0.84f, 0.16f, 1.0f});
+    frame(gapPx, rim, {0.0f, 0.0f, 0.0f, 0.75f});
+>>>>>>> fix/pad
 }
 
 void UiRenderer::fill(const SDL_FRect& r, glm::vec4 color, float radius) {

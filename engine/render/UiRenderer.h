@@ -80,6 +80,8 @@ private:
 
     Mapping mapping(const Scene& scene, SDL_Rect viewport) const;
     void drawElement(const UiElement& e, const Mapping& m);
+    // The ring around the widget the keys' and the pad's focus is on.
+    void drawFocusRing(const UiElement& e, const Mapping& m);
     void fill(const SDL_FRect& r, glm::vec4 color, float radius);
     void fillCircle(SDL_FPoint c, float radius, glm::vec4 color);
     void fillStar(const SDL_FRect& r, glm::vec4 color);

@@ -25,6 +25,11 @@ std::optional<std::string> Button::bindingError() const {
     return std::nullopt;
 }
 
+std::optional<std::string> Button::contentError() const {
+    if (!uiActionNamed(action)) return "action must be \"back\", \"pause\", \"action1\", \"action2\" or \"action3\", not \"" + action + "\"";
+    return bindingError();
+}
+
 void Button::reflect(Fields& f) {
     Widget::reflect(f);
     f("interactable", interactable);
@@ -34,6 +39,8 @@ void Button::reflect(Fields& f) {
     f("rounded", rounded);
     onClick.reflect(f, true);
     onLocked.reflect(f, true, kLockedNames);
+    f("action", action);
+    f("focusable", focusable);
 }
 
 void Button::onActivation(bool shown) {

@@ -2,6 +2,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/ui/OpBinding.h"
+#include "engine/ui/UiAction.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -10,7 +11,8 @@ namespace engine {
 // operation; released elsewhere, or hidden meanwhile, the press is cancelled. A button that
 // is not interactable is still shown (dimmed) and still swallows presses; it calls only its
 // locked binding (fields named locked...), which may say how it opens. Its caption is a Label
-// child.
+// child. Keys and a pad reach it by the focus (FocusNavigator) unless it is not `focusable`,
+// and by its `action` ("back", "pause", "action1".."action3").
 class Button : public Widget {
 public:
     ENGINE_COMPONENT(Button)
@@ -25,6 +27,13 @@ public:
     static constexpr OpBinding::FieldNames kLockedNames{"lockedTarget",  "lockedComponent", "lockedOperation",
                                                         "lockedArgKind", "lockedIntArg",    "lockedFloatArg",
                                                         "lockedTextArg", "lockedAlsoCall"};
+    std::string action;
+    // False for a button with keys of its own in play (the pause and support buttons), so
+    // that the directions stay with the game.
+    bool focusable = true;
+
+    // The authored action; None when it names none (content checks it on load).
+    UiAction actionKind() const { return uiActionNamed(action).value_or(UiAction::None); }
 
     void setInteractable(bool on);
     // Held down by a pointer now (the pressed look).
@@ -39,7 +48,7 @@ public:
     std::optional<std::string> bindingError() const;
 
     void reflect(Fields& f) override;
-    std::optional<std::string> contentError() const override { return bindingError(); }
+    std::optional<std::string> contentError() const override;
     void onActivation(bool shown) override;
 
     bool takesPointer() const override { return true; }

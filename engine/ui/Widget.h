@@ -36,6 +36,13 @@ public:
     virtual void pointerUp(glm::vec2, const UiRect&) {}
     // The press ended without a release: the touch was cancelled or the widget was hidden.
     virtual void pointerCancel() {}
+
+    // The keys' and the pad's focus is on it and shown (FocusNavigator keeps it): drawn ringed.
+    bool focusRing() const { return focusRing_; }
+    void setFocusRing(bool on) { focusRing_ = on; }
+
+private:
+    bool focusRing_ = false;
 };
 
 }  // namespace engine

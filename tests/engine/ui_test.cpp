@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Scrollbar.h"
@@ -436,6 +437,100 @@ TEST_F(UiTest, ObjectsDestroyedOrHiddenMidPressAreLeftAlone) {
     touch(TouchPhase::Ended, {160, 250});
     EXPECT_EQ(fx.scene().find("button"), nullptr);
     EXPECT_TRUE(target->calls.empty());
+}
+
+// Where the ring is after each key, on a small board laid out like this (lower left corners):
+//   a (0,900)   b (300,900)   [off: disabled] (600,900)
+//   c (0,600)   d (300,620)   slider (520,600)
+//   e (0,300)                 [under: covered by a blocking panel] (600,300)
+struct FocusStep {
+    engine::Key key;
+    const char* ringed;  // after the key
+};
+
+TEST_F(UiTest, KeysWalkTheFocusByTheLayoutAndPressWhatItIsOn) {
+    engine::Slider* slider = nullptr;
+    load([&](Scene& s, GameObject& cv, GameObject& t) {
+        const std::pair<const char*, vec2> at[] = {{"a", {0, 900}}, {"b", {300, 900}}, {"c", {0, 600}}, {"d", {300, 620}},
+                                                   {"e", {0, 300}}, {"off", {600, 900}}, {"under", {600, 300}}};
+        for (const auto& [name, p] : at) {
+            Button& b = widgetAt<Button>(s.create(name, &cv), p.x, p.y);
+            b.onClick.target = t;
+            b.onClick.operation = "named";
+            b.onClick.argKind = "text";
+            b.onClick.textArg = name;
+        }
+        s.findPath("/canvas/off")->getComponent<Button>()->interactable = false;
+        widgetAt<engine::Panel>(s.create("cover", &cv), 550, 250, {300, 300});
+        slider = &widgetAt<engine::Slider>(s.create("slider", &cv), 520, 600);
+        slider->onChange.target = t;
+        slider->onChange.operation = "volume";
+    });
+    auto ringed = [&]() -> std::string {
+        for (const engine::UiElement& e : engine::layoutUi(fx.scene(), fx.rt().screenSize))
+            if (e.widget->focusRing()) return e.widget->gameObject().name();
+        return "";
+    };
+    using engine::Key;
+    const FocusStep steps[] = {
+        {Key::Down, "a"},  // the first key shows the ring on the first widget, and moves nothing
+        {Key::Right, "b"},       // the disabled one beyond is no stop
+        {Key::Down, "d"},        {Key::Right, "slider"},  // in line, though a little lower
+        {Key::Right, "slider"},  {Key::Left, "slider"},   // a slider takes left and right itself
+        {Key::Up, "b"},          // nothing in its column but the disabled one: the nearest beside
+        {Key::Left, "a"},        {Key::Down, "c"},        {Key::Down, "e"},
+        {Key::Right, "d"},       // the covered one is no stop either
+    };
+    for (const FocusStep& st : steps) {
+        input().keyEvent(st.key, true);
+        fx.step();
+        input().keyEvent(st.key, false);
+        fx.step();
+        EXPECT_EQ(ringed(), st.ringed) << "after key " << static_cast<int>(st.key);
+    }
+    ASSERT_EQ(target->values.size(), 2u);
+    EXPECT_NEAR(target->values[0], 0.1f, 1e-5f);
+    EXPECT_NEAR(target->values[1], 0.0f, 1e-5f);
+    input().keyEvent(Key::Return, true);
+    fx.step();
+    input().keyEvent(Key::Return, false);
+    fx.step();
+    EXPECT_EQ(target->calls, std::vector<std::string>{"named d"});
+
+    // Held, a key repeats after a moment; a finger hides the ring and the next key shows it again.
+    input().keyEvent(Key::Left, true);
+    fx.step(21);  // 0.42 s: the first step, then one repeat
+    EXPECT_EQ(ringed(), "c");
+    input().keyEvent(Key::Left, false);
+    touch(TouchPhase::Began, {700, 50});
+    EXPECT_EQ(ringed(), "");
+    touch(TouchPhase::Ended, {700, 50});
+    input().keyEvent(Key::Up, true);
+    fx.step();
+    EXPECT_EQ(ringed(), "c");
+}
+
+TEST_F(UiTest, APressThatMovesInItsFirstFrameIsTakenWhereItWentDown) {
+    engine::Slider* slider = nullptr;
+    load([&](Scene& s, GameObject& cv, GameObject& t) {
+        button(s, cv, t, 0, 300);
+        button(s, cv, t, 200, 300, "hitN");
+        slider = &widgetAt<engine::Slider>(s.create("slider", &cv), 0, 600);
+        slider->onChange.target = t;
+        slider->onChange.operation = "volume";
+    });
+    // Down on the first button and over onto the second before the frame: the first was pressed.
+    input().touchEvent(0, TouchPhase::Began, {100, 350});
+    input().touchEvent(0, TouchPhase::Moved, {300, 350});
+    fx.step();
+    touch(TouchPhase::Ended, {100, 350});
+    EXPECT_EQ(target->calls, std::vector<std::string>{"hit"});
+    // Down on the slider and along it: it follows to where the finger is by the end of the frame.
+    input().touchEvent(0, TouchPhase::Began, {20, 650});
+    input().touchEvent(0, TouchPhase::Moved, {150, 650});
+    fx.step();
+    EXPECT_NEAR(slider->value, 0.75f, 1e-4f);
+    touch(TouchPhase::Ended, {150, 650});
 }
 
 TEST(InputTest, MouseAsTouchGivesBeganMovedEndedInOrder) {

@@ -67,7 +67,7 @@ void LevelControl::readProgress() {
 }
 
 void LevelControl::leaveOnEscape() {
-    if (!runtime().input().keyDown(engine::Key::Escape)) return;
+    if (!runtime().input().backDown()) return;
     if (runtime().scenes().load("Menu")) runtime().time.timeScale = 1.0f;
 }
 

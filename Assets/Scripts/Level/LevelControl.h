@@ -78,7 +78,7 @@ protected:
     void findSpawnerAndPlanet();
     // On creation: the balance and the carried score from the store, the end panels hidden.
     void readProgress();
-    // The escape key leaves for the menu, keeping the score. The time scale outlives scenes,
+    // Escape (or the pad's B) leaves for the menu, keeping the score. The time scale outlives scenes,
     // so a pause is undone here or the menu would stand still.
     void leaveOnEscape();
     // The home planet's hit points have run out.

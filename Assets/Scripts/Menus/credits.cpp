@@ -29,7 +29,7 @@ void credits::onUpdate() {
     const engine::Input& in = rt.input();
     bool tapped = in.mouseButtonDown(0);
     for (const engine::Touch& t : in.touches()) tapped = tapped || t.phase == engine::TouchPhase::Began;
-    if (in.keyDown(engine::Key::Escape) || (tapped && elapsed_ >= kTapAfter)) {
+    if (in.backDown() || (tapped && elapsed_ >= kTapAfter)) {
         rt.time.timeScale = 1.0f;
         rt.scenes().load("Menu");
     }

@@ -43,15 +43,17 @@ void kayanmenu::onUpdate() {
     pos.resize(n);
     for (std::size_t i = 0; i < n; ++i) pos[i] = d * static_cast<float>(i);
     if (!scrollbar) return;
+    // Moved since the last frame by something else (the keys page it): that is where it was left.
+    if (scrollbar->value != left_) scroll_pos = scrollbar->value;
     trackSwipe();
     if (held()) {
         scroll_pos = scrollbar->value;
-        return;
+    } else if (n >= 2) {
+        // Every release comes to rest on a page, never between two.
+        const float p = pos[nearestPage(scroll_pos)];
+        scrollbar->setValue(scrollbar->value + (p - scrollbar->value) * 0.2f);
     }
-    if (n < 2) return;
-    // Every release comes to rest on a page, never between two.
-    const float p = pos[nearestPage(scroll_pos)];
-    scrollbar->setValue(scrollbar->value + (p - scrollbar->value) * 0.2f);
+    left_ = scrollbar->value;
 }
 
 // A hidden menu sees no touches: a swipe under way is over, and is not picked up again.

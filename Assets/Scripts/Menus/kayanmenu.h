@@ -54,6 +54,7 @@ private:
     std::size_t nearestPage(float value) const;
 
     float scroll_pos = 0.0f;  // where the player last left the bar
+    float left_ = 0.0f;       // the bar's value as this menu left it last frame
     std::vector<float> pos;
     std::optional<Swipe> swipe_;
 };

@@ -189,12 +189,20 @@ void PlayerControl::onCreate() {
 
 void PlayerControl::onUpdate() {
     fireMainGun();
-    // Any frame without exactly one finger ends the drag and leaves the rest of the step out.
-    if (runtime().input().touchCount() != 1) {
+    const engine::Input& in = runtime().input();
+    // The directions belong to a menu while one holds the focus (an end panel over the level).
+    const glm::vec2 steer = in.menuFocus() ? glm::vec2(0.0f) : glm::vec2(in.axis("Horizontal"), in.axis("Vertical"));
+    if (in.touchCount() > 0) byStick_ = false;
+    else if (steer != glm::vec2(0.0f)) byStick_ = true;
+    // Any frame without exactly one finger ends the drag and leaves the rest of the step out,
+    // unless the stick or the keys fly the fighter: they hold it as a finger on it does.
+    if (in.touchCount() != 1) {
         dragging = false;
-        return;
+        if (!byStick_) return;
+        followStick(steer);
+    } else {
+        followTouch();
     }
-    followTouch();
     clampToBounds();
     keepClearOfButtons();
     runtime().log.write(bonussayaci);
@@ -216,21 +224,24 @@ void PlayerControl::followTouch() {
     if (touch.phase == engine::TouchPhase::Began) {
         if (shakeolustur) shakeolustur->cambasma();
         if (cam) {
-            const engine::Ray ray = cam->screenPointToRay(touch.position);
+            // Picked where the finger went down; a move within the same frame is dragged below.
+            const engine::Ray ray = cam->screenPointToRay(touch.startPosition);
             // A volume on a child (the grip, the shield) picks the fighter that carries it.
             if (auto hit = scene().physics().pointerRaycast(ray.origin, ray.direction)) {
                 engine::GameObject& picked = *hit->trigger->pointerReceiver();
                 if (picked.compareTag("Player")) {
                     toDrag = picked;
                     dist = picked.transform().position().z - cam->transform().position().z;
-                    const glm::vec3 p = cam->screenToWorld(touch.position.x, touch.position.y, dist);
+                    const glm::vec3 p = cam->screenToWorld(touch.startPosition.x, touch.startPosition.y, dist);
                     fark = picked.transform().position() - p;
                     dragging = true;
                 }
             }
         }
     }
-    if (dragging && touch.phase == engine::TouchPhase::Moved && cam && toDrag) {
+    const bool moved = touch.phase == engine::TouchPhase::Moved ||
+                       (touch.phase == engine::TouchPhase::Began && touch.position != touch.startPosition);
+    if (dragging && moved && cam && toDrag) {
         const glm::vec3 q = cam->screenToWorld(touch.position.x, touch.position.y, dist);
         toDrag->transform().setPosition(q + fark);
     }
@@ -238,6 +249,18 @@ void PlayerControl::followTouch() {
         dragging = false;
         if (shakeolustur) shakeolustur->cambcekme();
     }
+}
+
+// Relative, as a drag is: the lean moves the fighter across the screen at about a thumb's pace,
+// whatever its start, and the bounds and buttons hold it as they hold a dragged one.
+void PlayerControl::followStick(glm::vec2 steer) {
+    engine::Camera* cam = engine::Camera::main(scene());
+    if (!fizik || !cam || steer == glm::vec2(0.0f)) return;
+    const glm::vec3 at = cam->worldToScreen(fizik->position());
+    const glm::vec2 to = glm::vec2(at) + steer * (kStickSpeed * runtime().screenSize.y * runtime().time.deltaTime);
+    glm::vec3 world = cam->screenToWorld(to.x, to.y, at.z);
+    world.y = 0.0f;
+    fizik->setPosition(world);
 }
 
 void PlayerControl::clampToBounds() {

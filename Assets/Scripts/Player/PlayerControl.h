@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "Assets/Scripts/Level/LevelControl.h"
@@ -9,13 +10,17 @@
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Body.h"
 
-// The player's fighter: fires its main gun, follows a dragged finger inside its bounds and out
-// from under the buttons, shows the mounts its weapon level has earned, collects pick-ups and
-// runs the spawning secret weapons.
+// The player's fighter: fires its main gun, follows a dragged finger (or the pad's stick and
+// d-pad, or the arrow keys and WASD) inside its bounds and out from under the buttons, shows
+// the mounts its weapon level has earned, collects pick-ups and runs the spawning secret weapons.
 class PlayerControl : public engine::Behaviour {
 public:
     ENGINE_COMPONENT(PlayerControl)
     using Object = engine::Ref<engine::GameObject>;
+
+    // Screen heights a second the whole lean of the stick (or a direction key) moves the
+    // fighter: a thumb's pace, about the casual autopilot's finger on a level's camera.
+    static constexpr float kStickSpeed = 0.6f;
 
     engine::Ref<engine::Body> fizik;
     float minX = 0.0f, maxX = 0.0f;
@@ -63,6 +68,7 @@ public:
 private:
     void fireMainGun();
     void followTouch();
+    void followStick(glm::vec2 steer);
     void clampToBounds();
     void keepClearOfButtons();
     void showMountsUpTo(int level);
@@ -82,4 +88,6 @@ private:
     const void* boundsOf_ = nullptr;
     glm::vec3 hullMin_{0.0f}, hullMax_{0.0f};
     long long handledFrame_ = -1;
+    // The stick or the keys fly the fighter, from their first lean until a finger touches.
+    bool byStick_ = false;
 };
