@@ -191,7 +191,6 @@ void UiRenderer::drawElement(const UiElement& e, const Mapping& m) {
     }
 }
 
-<<<<<<< HEAD
 void UiRenderer::drawMeshPicture(const MeshPicture& p, const SDL_FRect& r) {
     const Mesh* mesh = MeshLibrary::find(p.mesh, static_cast<unsigned>(p.seed));
     if (!mesh || mesh->vertices.empty() || r.w <= 0.0f || r.h <= 0.0f) return;
@@ -231,7 +230,8 @@ void UiRenderer::drawMeshPicture(const MeshPicture& p, const SDL_FRect& r) {
     }
     picture_.draw(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);  // what the other widgets draw with
-=======
+}
+
 // A frame just outside the widget, bright on a dark rim, so it reads on any colour of button.
 void UiRenderer::drawFocusRing(const UiElement& e, const Mapping& m) {
     const float px = e.scale * m.k.y;
@@ -246,7 +246,6 @@ void UiRenderer::drawFocusRing(const UiElement& e, const Mapping& m) {
     frame(gapPx + width + rim, rim, {0.0f, 0.0f, 0.0f, 0.75f});
     frame(gapPx + width, width, {1.0f, 0.84f, 0.16f, 1.0f});
     frame(gapPx, rim, {0.0f, 0.0f, 0.0f, 0.75f});
->>>>>>> fix/pad
 }
 
 void UiRenderer::fill(const SDL_FRect& r, glm::vec4 color, float radius) {

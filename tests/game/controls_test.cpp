@@ -331,9 +331,7 @@ TEST(ControlsMenus, TheFocusedSliderAndTheLevelPagesMoveWithLeftAndRight) {
     g.store().setInt("seviyeac", 61);
     g.open("Menu");
     click(g, "/MenuCanvas/SettingsButton");
-    engine::Slider* volume = nullptr;
-    for (const engine::UiElement& e : engine::layoutUi(g.scene(), g.rt().screenSize))
-        if (auto* s = dynamic_cast<engine::Slider*>(e.widget)) volume = s;
+    auto* volume = g.at<engine::Slider>("/MenuCanvas/Settings/Panel/Volume");
     ASSERT_NE(volume, nullptr);
     g.tap(Key::Down);
     for (int i = 0; i < 6 && g.ringed() != volume; ++i) g.tap(Key::Up);
