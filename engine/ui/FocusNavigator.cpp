@@ -31,7 +31,8 @@ bool reachable(const std::vector<UiElement>& ui, const UiElement& e, glm::vec2 s
 }
 
 bool takesFocus(const Widget* w) {
-    if (const auto* b = dynamic_cast<const Button*>(w)) return b->focusable && b->interactable;
+    // A locked button that says how it opens is worth reaching: pressing it tells the player why.
+    if (const auto* b = dynamic_cast<const Button*>(w)) return b->focusable && (b->interactable || b->onLocked.bound());
     if (const auto* s = dynamic_cast<const Slider*>(w)) return s->interactable;
     if (const auto* s = dynamic_cast<const Scrollbar*>(w)) return s->interactable;
     return false;
