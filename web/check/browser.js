@@ -1,6 +1,7 @@
 // Plays the browser build in the system's headless Chromium, on a phone-sized screen, once by
-// touch and once by mouse: the intro's first frame, a tap on Start, a drag of the fighter,
-// progress across a reload, the page served offline by its service worker, and a second tab.
+// touch and once by mouse: the intro's first frame, a tap on Start, a drag of the fighter, the
+// pause of a hidden tab, progress across a reload, the page served offline by its service
+// worker, a second tab, and a commit reported durable surviving a crash of the page.
 // Usage: node web/check/browser.js SITE_FOLDER   (playwright-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
@@ -88,6 +89,59 @@ function checkIntroPicture(png) {
   if (sky.some((c) => c > 60)) throw new Error(`the sky is not dark: ${sky}`);
 }
 
+const panelShown = (d, name) => d.objects.some((o) => o.name === name && o.shown);
+
+// Headless Chromium never hides a page (neither a second tab nor a minimized window does), so
+// the page is told it is hidden as a phone tells it: visibilityState and its event.
+const setVisibility = (page, state) => page.evaluate((state) => {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => state === 'hidden' });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, state);
+
+async function checkHiddenPause(page, kind) {
+  if (panelShown(await dump(page), 'PausePanel')) throw new Error('the pause panel is open before the tab is hidden');
+  await setVisibility(page, 'hidden');
+  const paused = await until(page, 'the pause panel', (d) => panelShown(d, 'PausePanel'), 5);
+  // The page still draws frames here (a hidden phone's would not): the level must not move in them.
+  const frames = await page.evaluate(() => new Promise((resolve) => {
+    let n = 0;
+    const end = performance.now() + 1000;
+    (function count() { if (performance.now() > end) resolve(n); else { n++; requestAnimationFrame(count); } })();
+  }));
+  const later = await dump(page);
+  if (process.env.SHOOTER_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.SHOOTER_WEB_SHOTS, `${kind}-hidden.png`) });
+  const where = (d) => JSON.stringify(d.objects.map((o) => [o.name, o.position]));
+  if (frames < 10) throw new Error(`only ${frames} frames ran while hidden`);
+  if (later.time !== paused.time || where(later) !== where(paused)) {
+    throw new Error(`the level went on while hidden: from ${paused.time} s to ${later.time} s in ${frames} frames`);
+  }
+  await setVisibility(page, 'visible');
+}
+
+// A value whose commit the store reports durable is kept even when the page dies right after,
+// with no chance to save on leaving.
+async function checkDurableThroughACrash(context, page, url) {
+  const value = 1 + Math.floor(Math.random() * 1e6);
+  const key = 'check.durable';
+  await page.evaluate(([key, value]) => new Promise((resolve) => {
+    Module.ccall('shooter_store_int', null, ['string', 'number'], [key, value]);
+    (function wait() {
+      if (Module.ccall('shooter_saved_int', 'number', ['string'], [key]) === value) resolve();
+      else requestAnimationFrame(wait);
+    })();
+  }), [key, value]);
+  const cdp = await context.newCDPSession(page);
+  const crashed = page.waitForEvent('crash');
+  cdp.send('Page.crash').catch(() => {});
+  await crashed;
+  await page.close();
+  const again = await context.newPage();
+  await again.goto(url);
+  const d = await until(again, 'the game after the crash', (d) => d.time > 0.5);
+  if (d.store[key] !== value) throw new Error(`"${key}" was reported durable as ${value} and is ${d.store[key]} after the crash`);
+}
+
 async function play(kind, url) {
   const input = inputs[kind];
   const { context, profile } = await launch();
@@ -98,7 +152,10 @@ async function play(kind, url) {
     await page.goto(url);
     const intro = await until(page, 'the intro', (d) => d.scene === 'intro' && d.time > 1);
     checkIntroPicture(await page.screenshot());
-    console.log(`${kind}: the intro is drawn`);
+    // Printed, not judged by the clock: a generous bound only catches a page that hangs.
+    const firstFrame = await page.evaluate(() => Module.firstFrameAt);
+    if (!(firstFrame > 0 && firstFrame < 20000)) throw new Error(`the first frame came ${firstFrame} ms after the navigation`);
+    console.log(`${kind}: the intro is drawn; its first frame ${Math.round(firstFrame)} ms after the navigation`);
 
     await input.tap(page, start);
     await until(page, 'level 1', (d) => d.scene === '1' && fighter(d) && d.time > 1.5);
@@ -122,6 +179,9 @@ async function play(kind, url) {
       await page.waitForTimeout(4000);
       await page.screenshot({ path: path.join(process.env.SHOOTER_WEB_SHOTS, `${kind}-level.png`) });
     }
+
+    await checkHiddenPause(page, kind);
+    console.log(`${kind}: a hidden tab pauses the level, which stands still while hidden`);
 
     const played = await dump(page);
     // Entries a fresh intro does not have were written in play.
@@ -150,6 +210,9 @@ async function play(kind, url) {
     if (await second.evaluate(() => typeof Module !== 'undefined' && Module.calledRun)) throw new Error('a second tab started the game');
     await second.close();
     console.log(`${kind}: a second tab waits for the first`);
+
+    await checkDurableThroughACrash(context, page, url);
+    console.log(`${kind}: a value reported durable survives the page's crash right after`);
     if (errors.length) throw new Error(`errors on the page: ${errors.join('; ')}`);
   } finally {
     await context.close();
