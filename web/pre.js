@@ -7,10 +7,13 @@ Module.preRun.push(function () {
   addRunDependency('progress');
   FS.syncfs(true, function (err) {
     if (err) console.error('progress could not be read', err);
-    else Module.syncProgress.kept = copiedNever(localFiles());
+    else kept = copiedNever(localFiles());
     removeRunDependency('progress');
   });
 });
+
+// Every file IndexedDB holds, as this page last wrote or read it.
+var kept = {};
 
 // The progress folder's files as they are at this moment: read at once, between two of the
 // store's commits, and copied, so that a commit made while the copy is written changes nothing in it.
@@ -31,16 +34,15 @@ function localFiles() {
 
 // What IndexedDB holds, as read in at the start: every file there, none known to be unchanged.
 function copiedNever(files) {
-  var kept = {};
-  Object.keys(files).forEach(function (path) { kept[path] = { at: files[path].timestamp.getTime(), copied: -Infinity }; });
-  return kept;
+  var marks = {};
+  Object.keys(files).forEach(function (path) { marks[path] = { at: files[path].timestamp.getTime(), copied: -Infinity }; });
+  return marks;
 }
 
 // One copy of the progress into IndexedDB, in one transaction that the browser keeps through a
 // crash once it has completed; DONE(ok) then. The store never starts two at once, and counts a
 // commit only once a copy taken after it has completed.
 Module.syncProgress = function (done) {
-  var kept = Module.syncProgress.kept || {};
   var files, copied;
   try {
     files = localFiles();
@@ -83,7 +85,7 @@ Module.syncProgress = function (done) {
         var before = kept[path];
         next[path] = before && before.at === at && at < before.copied ? before : { at: at, copied: copied };
       });
-      Module.syncProgress.kept = next;
+      kept = next;
       Module.progressSyncs = (Module.progressSyncs || 0) + 1;
       done(true);
     };

@@ -110,21 +110,28 @@ async function checkHiddenPause(page, kind) {
     (function count() { if (performance.now() > end) resolve(n); else { n++; requestAnimationFrame(count); } })();
   }));
   const later = await dump(page);
-  if (process.env.SHOOTER_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.SHOOTER_WEB_SHOTS, `${kind}-hidden.png`) });
   const where = (d) => JSON.stringify(d.objects.map((o) => [o.name, o.position]));
   if (frames < 10) throw new Error(`only ${frames} frames ran while hidden`);
   if (later.time !== paused.time || where(later) !== where(paused)) {
     throw new Error(`the level went on while hidden: from ${paused.time} s to ${later.time} s in ${frames} frames`);
   }
+  // Shown again, the level waits on its pause panel for the player.
   await setVisibility(page, 'visible');
+  await page.waitForTimeout(300);
+  const back = await dump(page);
+  if (!panelShown(back, 'PausePanel') || back.time !== paused.time) throw new Error('the level did not stay paused once shown again');
+  if (process.env.SHOOTER_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.SHOOTER_WEB_SHOTS, `${kind}-paused.png`) });
 }
 
 // A value whose commit the store reports durable is kept even when the page dies right after,
-// with no chance to save on leaving.
+// with no chance to save on leaving. Storage is slow here (each copy starts a second late), so
+// that a count taken at the commit, before the copy, would be caught.
 async function checkDurableThroughACrash(context, page, url) {
   const value = 1 + Math.floor(Math.random() * 1e6);
   const key = 'check.durable';
   await page.evaluate(([key, value]) => new Promise((resolve) => {
+    const copy = Module.syncProgress;
+    Module.syncProgress = (done) => setTimeout(() => copy(done), 1000);
     Module.ccall('shooter_store_int', null, ['string', 'number'], [key, value]);
     (function wait() {
       if (Module.ccall('shooter_saved_int', 'number', ['string'], [key]) === value) resolve();
@@ -181,7 +188,7 @@ async function play(kind, url) {
     }
 
     await checkHiddenPause(page, kind);
-    console.log(`${kind}: a hidden tab pauses the level, which stands still while hidden`);
+    console.log(`${kind}: a hidden tab pauses the level, which stands still while hidden and waits once shown`);
 
     const played = await dump(page);
     // Entries a fresh intro does not have were written in play.
