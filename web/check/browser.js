@@ -149,6 +149,24 @@ async function checkDurableThroughACrash(context, page, url) {
   if (d.store[key] !== value) throw new Error(`"${key}" was reported durable as ${value} and is ${d.store[key]} after the crash`);
 }
 
+// Every icon the manifest lists is served, at the size it says; the maskable one reaches the edges.
+async function checkIcons(url) {
+  const manifest = await (await fetch(new URL('manifest.webmanifest', url))).json();
+  const pngs = manifest.icons.filter((i) => i.type === 'image/png');
+  if (!pngs.some((i) => i.purpose === 'maskable')) throw new Error('the manifest lists no maskable icon');
+  for (const size of ['192x192', '512x512']) {
+    if (!pngs.some((i) => i.sizes === size && i.purpose === 'any')) throw new Error(`the manifest lists no ${size} icon`);
+  }
+  for (const icon of pngs) {
+    const response = await fetch(new URL(icon.src, url));
+    if (!response.ok) throw new Error(`${icon.src}: ${response.status}`);
+    const pic = decode(Buffer.from(await response.arrayBuffer()));
+    if (`${pic.width}x${pic.height}` !== icon.sizes) throw new Error(`${icon.src} is ${pic.width}x${pic.height}, not ${icon.sizes}`);
+    if (icon.purpose === 'maskable' && pic.alpha(0, 0) !== 255) throw new Error(`${icon.src} is not opaque at its corner`);
+  }
+  console.log(`the manifest's icons: ${pngs.map((i) => `${i.src} (${i.sizes}, ${i.purpose})`).join(', ')}`);
+}
+
 async function play(kind, url) {
   const input = inputs[kind];
   const { context, profile } = await launch();
@@ -232,6 +250,12 @@ async function play(kind, url) {
     const s = serve(site, 0, (url) => resolve({ s, url }));
   });
   let failed = false;
+  try {
+    await checkIcons(server.url);
+  } catch (e) {
+    failed = true;
+    console.error(`icons: FAILED: ${e.message}`);
+  }
   for (const kind of Object.keys(inputs)) {
     try {
       await play(kind, server.url);
