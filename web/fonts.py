@@ -78,7 +78,8 @@ def main():
         # The game draws through FreeType without shaping: the layout tables are dead weight;
         # hinting and the kerning table stay, so the text looks as it does on the desktop.
         subprocess.run(["pyftsubset", str(source / name), f"--unicodes={unicodes}", f"--output-file={out / name}",
-                        "--notdef-outline", "--layout-features=", "--drop-tables+=GSUB,GPOS,GDEF,FFTM"], check=True)
+                        "--notdef-outline", "--legacy-kern", "--layout-features=",
+                        "--drop-tables+=GSUB,GPOS,GDEF,MATH,FFTM"], check=True)
     print(f"{len(codes)} characters: {''.join(chr(c) for c in codes if c > 0x7E)}")
 
 
