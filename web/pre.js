@@ -6,8 +6,13 @@ Module.preRun.push(function () {
   FS.mount(IDBFS, {}, '/progress');
   addRunDependency('progress');
   FS.syncfs(true, function (err) {
-    if (err) console.error('progress could not be read', err);
-    else kept = copiedNever(localFiles());
+    try {
+      if (err) throw err;
+      kept = copiedNever(localFiles());
+    } catch (e) {
+      // The game starts from what could be read; its first copy writes every file.
+      console.error('progress could not be read', e);
+    }
     removeRunDependency('progress');
   });
 });
@@ -39,6 +44,12 @@ function copiedNever(files) {
   return marks;
 }
 
+// A file unchanged since a copy that was taken after its last change is in IndexedDB already.
+function unchanged(before, file) {
+  var at = file.timestamp.getTime();
+  return !!before && before.at === at && at < before.copied;
+}
+
 // One copy of the progress into IndexedDB, in one transaction that the browser keeps through a
 // crash once it has completed; DONE(ok) then. The store never starts two at once, and counts a
 // commit only once a copy taken after it has completed.
@@ -67,23 +78,11 @@ Module.syncProgress = function (done) {
       done(false);
       return;
     }
-    var store = tx.objectStore(IDBFS.DB_STORE_NAME);
-    var ignore = function () {};
-    Object.keys(files).forEach(function (path) {
-      // A file unchanged since a copy that was taken after its last change is already there.
-      var before = kept[path], at = files[path].timestamp.getTime();
-      if (before && before.at === at && at < before.copied) return;
-      IDBFS.storeRemoteEntry(store, path, files[path], ignore);
-    });
-    Object.keys(kept).forEach(function (path) {
-      if (!files[path]) IDBFS.removeRemoteEntry(store, path, ignore);
-    });
     tx.oncomplete = function () {
       var next = {};
       Object.keys(files).forEach(function (path) {
-        var at = files[path].timestamp.getTime();
         var before = kept[path];
-        next[path] = before && before.at === at && at < before.copied ? before : { at: at, copied: copied };
+        next[path] = unchanged(before, files[path]) ? before : { at: files[path].timestamp.getTime(), copied: copied };
       });
       kept = next;
       Module.progressSyncs = (Module.progressSyncs || 0) + 1;
@@ -93,6 +92,20 @@ Module.syncProgress = function (done) {
       console.error('progress could not be saved', tx.error);
       done(false);
     };
+    // All of it or nothing: a request that fails aborts the whole transaction.
+    try {
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      Object.keys(files).forEach(function (path) {
+        if (!unchanged(kept[path], files[path])) store.put(files[path], path);
+      });
+      Object.keys(kept).forEach(function (path) {
+        if (!files[path]) store.delete(path);
+      });
+    } catch (e) {
+      console.error('progress could not be saved', e);
+      tx.abort();
+      return;
+    }
   });
 };
 
