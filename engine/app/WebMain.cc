@@ -78,10 +78,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void shooter_leave(int hidden) {
     rt.store().leave();
 }
 
-// The store's durable count and an entry as the durable file holds it: for the checks.
-extern "C" EMSCRIPTEN_KEEPALIVE double shooter_durable_count() {
-    return static_cast<double>(game().app.runtime().store().flushCount());
-}
+// An entry as the store last reported it durable: for the checks.
 extern "C" EMSCRIPTEN_KEEPALIVE int shooter_saved_int(const char* key) { return game().app.runtime().store().savedInt(key); }
 // Writes an entry as the game does, saved with the frame's other changes: for the checks.
 extern "C" EMSCRIPTEN_KEEPALIVE void shooter_store_int(const char* key, int value) {
