@@ -129,12 +129,14 @@ async function checkHiddenPause(page, kind) {
 async function checkDurableThroughACrash(context, page, url) {
   const value = 1 + Math.floor(Math.random() * 1e6);
   const key = 'check.durable';
-  await page.evaluate(([key, value]) => new Promise((resolve) => {
+  await page.evaluate(([key, value]) => new Promise((resolve, reject) => {
     const copy = Module.syncProgress;
     Module.syncProgress = (done) => setTimeout(() => copy(done), 1000);
     Module.ccall('shooter_store_int', null, ['string', 'number'], [key, value]);
+    const end = performance.now() + 20000;
     (function wait() {
       if (Module.ccall('shooter_saved_int', 'number', ['string'], [key]) === value) resolve();
+      else if (performance.now() > end) reject(new Error(`"${key}" was never reported durable`));
       else requestAnimationFrame(wait);
     })();
   }), [key, value]);
