@@ -10,8 +10,9 @@ Module.preRun.push(function () {
       if (err) throw err;
       kept = copiedNever(localFiles());
     } catch (e) {
-      // The game starts from what could be read; its first copy writes every file.
-      console.error('progress could not be read', e);
+      // Progress that could not be read is never written over: this visit plays from memory.
+      unreadable = true;
+      console.error('progress could not be read; this visit will not save, so the progress kept stays as it is', e);
     }
     removeRunDependency('progress');
   });
@@ -19,6 +20,7 @@ Module.preRun.push(function () {
 
 // Every file IndexedDB holds, as this page last wrote or read it.
 var kept = {};
+var unreadable = false;
 
 // The progress folder's files as they are at this moment: read at once, between two of the
 // store's commits, and copied, so that a commit made while the copy is written changes nothing in it.
@@ -54,6 +56,10 @@ function unchanged(before, file) {
 // crash once it has completed; DONE(ok) then. The store never starts two at once, and counts a
 // commit only once a copy taken after it has completed.
 Module.syncProgress = function (done) {
+  if (unreadable) {
+    done(false);
+    return;
+  }
   var files, copied;
   try {
     files = localFiles();

@@ -1,7 +1,8 @@
 // Plays the browser build in the system's headless Chromium, on a phone-sized screen, once by
 // touch and once by mouse: the intro's first frame, a tap on Start, a drag of the fighter, the
 // pause of a hidden tab, progress across a reload, the page served offline by its service
-// worker, a second tab, and a commit reported durable surviving a crash of the page.
+// worker, a second tab, and a commit reported durable surviving a crash of the page; once, the
+// manifest's icons and progress that cannot be read left as it is.
 // Usage: node web/check/browser.js SITE_FOLDER   (playwright-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
@@ -169,6 +170,50 @@ async function checkIcons(url) {
   console.log(`the manifest's icons: ${pngs.map((i) => `${i.src} (${i.sizes}, ${i.purpose})`).join(', ')}`);
 }
 
+// Progress that cannot be read in is never written over: the game plays, and saves nothing.
+async function checkUnreadableProgressKept(url) {
+  const { context, profile } = await launch();
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    // The folder as IndexedDB keeps it, with a file in a folder that is not there: it cannot be read in.
+    const plant = () => page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/progress', 21);
+      open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+        tx.objectStore('FILE_DATA').put({ timestamp: new Date(0), mode: 0o100644, contents: new Uint8Array([1, 2, 3]) }, '/progress/lost/progress.db');
+        tx.oncomplete = () => { open.result.close(); resolve(); };
+        tx.onabort = () => reject(tx.error);
+      };
+    }));
+    const held = () => page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/progress');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const req = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+        req.onsuccess = () => { open.result.close(); resolve(req.result.join(' ')); };
+        req.onerror = () => reject(req.error);
+      };
+    }));
+    await page.goto(new URL('manifest.webmanifest', url).href);  // the game's origin, without the game
+    await plant();
+    const before = await held();
+    await page.goto(url);
+    await until(page, 'the game on progress it cannot read', (d) => d.scene === 'intro' && d.time > 1);
+    await inputs.touch.tap(page, start);
+    await until(page, 'level 1', (d) => d.scene === '1' && d.time > 1);
+    await page.evaluate(() => Module._shooter_leave(0));
+    await page.waitForTimeout(500);
+    const after = await held();
+    if (after !== before) throw new Error(`IndexedDB held "${before}" and now holds "${after}"`);
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log('progress that cannot be read is kept as it is, and the game plays');
+}
+
 async function play(kind, url) {
   const input = inputs[kind];
   const { context, profile } = await launch();
@@ -252,11 +297,13 @@ async function play(kind, url) {
     const s = serve(site, 0, (url) => resolve({ s, url }));
   });
   let failed = false;
-  try {
-    await checkIcons(server.url);
-  } catch (e) {
-    failed = true;
-    console.error(`icons: FAILED: ${e.message}`);
+  for (const [what, check] of [['icons', checkIcons], ['unreadable progress', checkUnreadableProgressKept]]) {
+    try {
+      await check(server.url);
+    } catch (e) {
+      failed = true;
+      console.error(`${what}: FAILED: ${e.message}`);
+    }
   }
   for (const kind of Object.keys(inputs)) {
     try {
