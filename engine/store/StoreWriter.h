@@ -35,7 +35,7 @@ public:
         bool failing = false;     // a failure has been reported and nothing has been saved since
         bool unsaved = false;     // changes handed over wait for a try that works
         bool connected = false;   // the file is open
-        // Every entry as the file holds it after the last commit.
+        // Every entry as the file holds it after the last commit that counts in saved.
         std::shared_ptr<const StoreEntries> savedEntries;
         // Entries found in a file opened during play, with the newest flush handed over by then.
         std::vector<std::pair<std::string, StoreValue>> rows;
