@@ -10,8 +10,35 @@ prefix=$(web/libs.sh | tail -n 1)
 mkdir -p "$prefix/include/header-only"
 ln -sfn /usr/include/glm "$prefix/include/header-only/glm"
 ln -sfn /usr/include/nlohmann "$prefix/include/header-only/nlohmann"
+
+# The page's fonts, cut down to what the game draws; replaced only when they change, so that an
+# unchanged build links nothing again.
+fonts=$PWD/build/web/fonts
+mkdir -p "$fonts.new"
+web/fonts.py /usr/share/fonts/truetype/dejavu "$fonts.new" >/dev/null
+mkdir -p "$fonts"
+for f in "$fonts.new"/*.ttf; do
+  cmp -s "$f" "$fonts/${f##*/}" || mv "$f" "$fonts/"
+done
+rm -rf "$fonts.new"
+
 if [ ! -f build/web/build.ninja ]; then
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHOOTER_WEB_PREFIX="$prefix" \
-    -DSHOOTER_PCH=OFF -DSHOOTER_TESTS=OFF -DSHOOTER_BENCH=OFF >/dev/null
+    -DSHOOTER_PCH=OFF -DSHOOTER_TESTS=OFF -DSHOOTER_BENCH=OFF -DSHOOTER_WEB_FONTS="$fonts" >/dev/null
+elif ! grep -qxF "SHOOTER_WEB_FONTS:PATH=$fonts" build/web/CMakeCache.txt; then
+  cmake -B build/web -DSHOOTER_WEB_FONTS="$fonts" >/dev/null
 fi
 cmake --build build/web -j "$(nproc)" --target spaceshooter spaceshooter_web "$@"
+
+# The manifest's icons, drawn from the SVG. The maskable one keeps the picture inside the middle
+# 80% that a launcher's mask may leave, on the SVG's background (its first shape) to the edges.
+site=build/web/site
+svg=web/page/icon.svg
+rsvg-convert -w 192 -h 192 "$svg" -o "$site/icon-192.png"
+rsvg-convert -w 512 -h 512 "$svg" -o "$site/icon-512.png"
+{
+  sed -n '1,2p' "$svg"
+  echo '<g transform="translate(51.2 51.2) scale(0.8)">'
+  sed '1,2d;$d' "$svg"
+  echo '</g></svg>'
+} | rsvg-convert -w 512 -h 512 -o "$site/icon-maskable-512.png"

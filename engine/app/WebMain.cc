@@ -8,6 +8,7 @@
 #include "engine/app/SdlWindow.h"
 #include "engine/app/WindowGame.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/store/ProgressStore.h"
 
@@ -16,6 +17,7 @@ namespace {
 struct WebGame {
     engine::Application app;
     std::unique_ptr<engine::SdlWindow> window;
+    bool drawn = false;
 };
 
 // Lives as long as the page: main returns to the browser, which keeps calling frame.
@@ -26,7 +28,13 @@ WebGame& game() {
 
 void frame(void* game) {
     WebGame& g = *static_cast<WebGame*>(game);
-    if (g.window->step(g.app) != engine::SdlWindow::Step::Stop) return;
+    const engine::SdlWindow::Step step = g.window->step(g.app);
+    if (!g.drawn) {
+        // For the page's checks: how long the first picture took, from the navigation on.
+        g.drawn = true;
+        EM_ASM(Module.firstFrameAt = performance.now());
+    }
+    if (step != engine::SdlWindow::Step::Stop) return;
     g.window->finish(g.app);
     g.app.runtime().store().flush();
     g.app.runtime().store().checkpoint();
@@ -56,6 +64,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* shooter_on_screen(const char* tag) {
     const glm::vec2 size = cam->screenSize();
     text = std::to_string(p.x / size.x) + " " + std::to_string(1.0f - p.y / size.y);
     return text.c_str();
+}
+
+// The page is being hidden or left (web/pre.js), after which it may be stopped without another
+// frame: what is written goes to lasting storage now. HIDDEN: a level pauses, as when the window
+// loses the focus (the page's next frame may come only when it is shown again).
+extern "C" EMSCRIPTEN_KEEPALIVE void shooter_leave(int hidden) {
+    engine::Runtime& rt = game().app.runtime();
+    if (hidden) {
+        rt.input().releaseAll();
+        rt.input().focusLostEvent();
+    }
+    rt.store().leave();
+}
+
+// An entry as the store last reported it durable: for the checks.
+extern "C" EMSCRIPTEN_KEEPALIVE int shooter_saved_int(const char* key) { return game().app.runtime().store().savedInt(key); }
+// Writes an entry as the game does, saved with the frame's other changes: for the checks.
+extern "C" EMSCRIPTEN_KEEPALIVE void shooter_store_int(const char* key, int value) {
+    game().app.runtime().store().setInt(key, value);
 }
 
 int main() {

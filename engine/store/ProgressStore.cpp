@@ -36,7 +36,7 @@ bool sameValue(const StoreValue& a, const StoreValue& b) {
 ProgressStore::ProgressStore(Token, std::filesystem::path path, bool wantsFile)
     : path_(std::move(path)), wantsFile_(wantsFile) {}
 
-std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& path) {
+std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& path, std::unique_ptr<StoreSync> sync) {
     using Outcome = StoreDatabase::Attempt::Outcome;
     auto store = std::make_unique<ProgressStore>(Token{}, path, true);
     // Before anything else: even moving a damaged file aside is the other copy's business.
@@ -64,7 +64,8 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::filesystem::path& 
     if (failing) {
         say("cannot save to " + quoted(path) + " (" + a.reason + "); playing on from memory and trying again at each save");
     }
-    store->writer_ = std::make_unique<StoreWriter>(path, std::move(a.database), store->entries_, failing, std::move(lock.lock));
+    store->writer_ = std::make_unique<StoreWriter>(path, std::move(a.database), store->entries_, failing, std::move(lock.lock),
+                                                  std::move(sync));
     store->writer_->take(store->report_);
     return store;
 }
@@ -160,6 +161,11 @@ bool ProgressStore::waitIdle() {
     writer_->take(report_);
     mergeRows();
     return !report_.unsaved;
+}
+
+void ProgressStore::leave() {
+    flush();
+    if (writer_) writer_->sync();
 }
 
 void ProgressStore::checkpoint() {

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "engine/store/StoreBatch.h"
+#include "engine/store/StoreSync.h"
 #include "engine/store/StoreWriter.h"
 #include "engine/core/Service.h"
 
@@ -19,7 +20,9 @@ namespace engine {
 // Durability: a flush hands its changes over and returns at once; the writer commits them in
 // order, each commit synced to disk (synchronous=FULL) before it counts in flushCount(). A crash
 // or a power cut keeps every counted flush and loses at most the ones still on their way, a few
-// frames' worth while the disk keeps up; the file is never left half-written.
+// frames' worth while the disk keeps up; the file is never left half-written. Where the file system
+// is memory (a browser page), a commit counts only once the copy that carries it into lasting
+// storage has finished; copies follow commits, one at a time.
 class ProgressStore : public Service {
     struct Token {  // keeps construction to the factories below
         explicit Token() = default;
@@ -32,8 +35,10 @@ public:
     // store is started at PATH. If even that fails (read-only directory, path is a directory...),
     // the store plays on from memory only, says so once on stderr, and keeps trying at each flush.
     // While another copy of the game holds the file, the store neither reads nor writes it and
-    // refusal() says why; the game then does not start.
-    static std::unique_ptr<ProgressStore> open(const std::filesystem::path& path);
+    // refusal() says why; the game then does not start. SYNC makes commits last where SQLite's
+    // alone do not.
+    static std::unique_ptr<ProgressStore> open(const std::filesystem::path& path,
+                                               std::unique_ptr<StoreSync> sync = StoreSync::forThisPlatform());
     // A store that lives in memory only (tests, or when no path is wanted); its flush always
     // succeeds and writes nothing.
     static std::unique_ptr<ProgressStore> inMemory();
@@ -69,6 +74,9 @@ public:
     // Waits for the writer, then moves the write-ahead log into the database file; for scene
     // loads and exit, never per frame.
     void checkpoint();
+    // Flushes and syncs at once, without waiting: the program may be stopped without notice soon
+    // (a page hidden or left).
+    void leave();
     // Flushes that wrote something and are durably committed, as the writer last reported.
     std::uint64_t flushCount() const { return report_.saved; }
     // An entry as the file holds it after the commit that flushCount() counts.

@@ -1,8 +1,5 @@
 #include "engine/store/StoreWriter.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 #if !SHOOTER_SINGLE_THREADED
 #include <pthread.h>
 #include <sched.h>
@@ -23,17 +20,24 @@ fs::path withSuffix(fs::path p, const char* suffix) {
     p += suffix;
     return p;
 }
+
+StoreWriter::Report opened(bool connected, bool failing, const StoreEntries& known) {
+    StoreWriter::Report r;
+    r.version = 1;
+    r.failing = failing;
+    r.connected = connected;
+    r.savedEntries = std::make_shared<const StoreEntries>(connected ? known : StoreEntries{});
+    return r;
+}
 }  // namespace
 
 StoreWriter::StoreWriter(fs::path path, std::unique_ptr<StoreDatabase> database, StoreEntries known, bool failing,
-                         std::unique_ptr<StoreLock> lock)
+                         std::unique_ptr<StoreLock> lock, std::unique_ptr<StoreSync> sync)
     : origin_(path), path_(std::move(path)), lock_(std::move(lock)), database_(std::move(database)), known_(std::move(known)),
-      failing_(failing) {
+      failing_(failing),
+      report_(opened(database_ != nullptr, failing_, known_)),
+      ledger_(std::move(sync), {0, report_.savedEntries}, [this](const SyncLedger::Durable& d) { durable(d); }) {
     if (database_) noteFile();
-    report_.version = 1;
-    report_.failing = failing_;
-    report_.connected = database_ != nullptr;
-    report_.savedEntries = std::make_shared<const StoreEntries>(database_ ? known_ : StoreEntries{});
 #if !SHOOTER_SINGLE_THREADED
     thread_ = std::thread(&StoreWriter::run, this);
 #endif
@@ -138,6 +142,16 @@ void StoreWriter::checkpoint() {
     idle_.wait(lock, [this] { return idle(); });
 }
 
+void StoreWriter::sync() { ledger_.request(); }
+
+void StoreWriter::durable(const SyncLedger::Durable& d) {
+    std::shared_ptr<const StoreEntries> old = d.entries;
+    const std::lock_guard lock(mutex_);
+    ++report_.version;
+    report_.saved = d.saved;
+    std::swap(report_.savedEntries, old);  // the old one goes after the lock
+}
+
 #if !SHOOTER_SINGLE_THREADED
 void StoreWriter::run() {
 #ifdef SCHED_BATCH
@@ -179,17 +193,18 @@ bool StoreWriter::workOnce() {
     if (!pending_.empty() && (retry || !batches.empty())) save();
     const bool checkpointed = checkpoints != checkpointsDone_;
     if (checkpointed) checkpointNow();
-    if (saved_ != savedBefore || checkpointed) persist();
-    std::shared_ptr<const StoreEntries> snapshot;
-    if (saved_ != savedBefore) snapshot = std::make_shared<const StoreEntries>(known_);
+    // Between two commits, never during one: the sync copies a whole commit or none of it.
+    if (saved_ != savedBefore) {
+        ledger_.committed(saved_, std::make_shared<const StoreEntries>(known_));
+    } else if (checkpointed) {
+        ledger_.committed(saved_, nullptr);
+    }
     {
         const std::lock_guard lock(mutex_);
         ++report_.version;
-        report_.saved = saved_;
         report_.failing = failing_;
         report_.unsaved = !pending_.empty();
         report_.connected = database_ != nullptr;
-        if (snapshot) std::swap(report_.savedEntries, snapshot);  // the old one goes after the lock
         if (!foundRows_.empty()) {
             report_.rows = std::move(foundRows_);
             foundRows_.clear();
@@ -202,19 +217,12 @@ bool StoreWriter::workOnce() {
     return true;
 }
 
-void StoreWriter::persist() {
-#ifdef __EMSCRIPTEN__
-    // In the browser the file system is memory; the page copies it into IndexedDB (web/pre.js).
-    emscripten_run_script("if (Module.syncProgress) Module.syncProgress()");
-#endif
-}
-
 void StoreWriter::close() {
     // Closing folds the log into the file; that, too, belongs to the writer, and never into a
     // file that has been put in its place since.
     if (database_ && swapped()) database_->abandon();
     database_.reset();
-    persist();
+    ledger_.request();
 }
 
 void StoreWriter::noteFile() {

@@ -13,6 +13,8 @@
 #include "engine/store/FileIdentity.h"
 #include "engine/store/StoreBatch.h"
 #include "engine/store/StoreLock.h"
+#include "engine/store/StoreSync.h"
+#include "engine/store/SyncLedger.h"
 
 namespace engine {
 
@@ -22,16 +24,18 @@ class StoreDatabase;
 // that a slow disk holds up this thread and never the frame. Batches that queue up while it is
 // busy, or that could not be saved, are merged and committed as one transaction. A build without
 // threads (SHOOTER_SINGLE_THREADED) commits on the caller instead, before the hand-off returns.
+// Where a sync is needed to make a commit last (a browser), a commit counts as saved only once the
+// copy that carries it has finished.
 class StoreWriter {
 public:
     // What the writer has told so far; the main thread copies it without waiting for the disk.
     struct Report {
         std::uint64_t version = 0;
-        std::uint64_t saved = 0;  // flushes durably committed
+        std::uint64_t saved = 0;  // flushes durably committed (and synced, where that is needed)
         bool failing = false;     // a failure has been reported and nothing has been saved since
         bool unsaved = false;     // changes handed over wait for a try that works
         bool connected = false;   // the file is open
-        // Every entry as the file holds it after the last commit.
+        // Every entry as the file holds it after the last commit that counts in saved.
         std::shared_ptr<const StoreEntries> savedEntries;
         // Entries found in a file opened during play, with the newest flush handed over by then.
         std::vector<std::pair<std::string, StoreValue>> rows;
@@ -40,9 +44,9 @@ public:
 
     // KNOWN: every entry as the main thread holds it now. FAILING: a failure has been reported.
     // LOCK: keeps other copies of the game off the file; without one, the writer takes it before
-    // it opens the file.
+    // it opens the file. SYNC: none where a commit lasts by itself.
     StoreWriter(std::filesystem::path path, std::unique_ptr<StoreDatabase> database, StoreEntries known, bool failing,
-                std::unique_ptr<StoreLock> lock);
+                std::unique_ptr<StoreLock> lock, std::unique_ptr<StoreSync> sync = nullptr);
     // Finishes what it was handed, then stops.
     ~StoreWriter();
     StoreWriter(const StoreWriter&) = delete;
@@ -63,13 +67,15 @@ public:
     void take(Report& out);
     void waitIdle();
     void checkpoint();
+    // Syncs what is committed now, without waiting (the program may be stopped soon).
+    void sync();
 
 private:
     void run();
     void wake();       // the thread, or the work itself on the caller
     bool workOnce();   // false when there was nothing to do
     void close();
-    void persist();    // after a commit or checkpoint: where memory is not the disk, make it last
+    void durable(const SyncLedger::Durable& d);  // the ledger's news, into the report
     void save();
     bool attach();
     void checkpointNow();
@@ -104,6 +110,9 @@ private:
     bool stop_ = false;
     std::uint64_t checkpointsAsked_ = 0, checkpointsDone_ = 0;
     Report report_;
+
+    // After the report it writes into; before the thread, which uses it.
+    SyncLedger ledger_;
 
     std::thread thread_;  // last: starts once everything above is ready
 };

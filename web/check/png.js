@@ -41,7 +41,12 @@ function decode(buf) {
       px[y * stride + x] = v & 255;
     }
   }
-  return { width, height, pixel: (x, y) => [...px.subarray(y * stride + x * channels, y * stride + x * channels + 3)] };
+  return {
+    width,
+    height,
+    pixel: (x, y) => [...px.subarray(y * stride + x * channels, y * stride + x * channels + 3)],
+    alpha: (x, y) => (channels === 4 ? px[y * stride + x * channels + 3] : 255),
+  };
 }
 
 module.exports = { decode };
