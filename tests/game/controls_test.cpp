@@ -132,7 +132,8 @@ std::set<const Widget*> mustReach(Game& g, const std::string& root) {
         if (!inside) continue;
         const engine::UiRect seen = e.rect.intersect(e.clip).intersect({{0, 0}, g.rt().screenSize});
         if (seen.empty()) continue;  // scrolled off: another page
-        if (auto* b = dynamic_cast<const engine::Button*>(e.widget); b && b->interactable && b->focusable) out.insert(b);
+        // A locked button that says how it opens counts: pressing it tells the player why.
+        if (auto* b = dynamic_cast<const engine::Button*>(e.widget); b && b->focusable && (b->interactable || b->onLocked.bound())) out.insert(b);
         if (auto* s = dynamic_cast<const engine::Slider*>(e.widget); s && s->interactable) out.insert(s);
         if (auto* s = dynamic_cast<const engine::Scrollbar*>(e.widget); s && s->interactable) out.insert(s);
     }
