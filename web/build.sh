@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version into build/web/site (a static folder for any web host) and the
-# headless game for node beside it; installs what it needs first. Arguments go to the build tool.
+# headless game for node beside it; installs what it needs first. With --tests first, also the
+# unit tests for node (build/web/shooter_tests.js), from the same objects of the game. Other
+# arguments go to the build tool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh web
@@ -10,8 +12,20 @@ prefix=$(web/libs.sh | tail -n 1)
 mkdir -p "$prefix/include/header-only"
 ln -sfn /usr/include/glm "$prefix/include/header-only/glm"
 ln -sfn /usr/include/nlohmann "$prefix/include/header-only/nlohmann"
-if [ ! -f build/web/build.ninja ]; then
-  emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHOOTER_WEB_PREFIX="$prefix" \
-    -DSHOOTER_PCH=OFF -DSHOOTER_TESTS=OFF -DSHOOTER_BENCH=OFF >/dev/null
+targets=(spaceshooter spaceshooter_web)
+tests=(-DSHOOTER_TESTS=OFF)
+configure=
+[ -f build/web/build.ninja ] || configure=1
+if [ "${1:-}" = --tests ]; then
+  shift
+  gtest=$(web/tests/googletest.sh | tail -n 1)
+  tests=(-DSHOOTER_TESTS=ON "-DSHOOTER_WEB_GTEST=$gtest")
+  targets+=(shooter_tests)
+  # A folder made without the tests (./play --web) gains them; one made with them keeps them.
+  grep -qxF "SHOOTER_WEB_GTEST:PATH=$gtest" build/web/CMakeCache.txt 2>/dev/null || configure=1
 fi
-cmake --build build/web -j "$(nproc)" --target spaceshooter spaceshooter_web "$@"
+if [ -n "$configure" ]; then
+  emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHOOTER_WEB_PREFIX="$prefix" \
+    -DSHOOTER_PCH=OFF "${tests[@]}" -DSHOOTER_BENCH=OFF >/dev/null
+fi
+cmake --build build/web -j "$(nproc)" --target "${targets[@]}" "$@"

@@ -2,9 +2,11 @@
 // A folder of the temporary directory that is this object's alone, and gone with it however the
 // check ends, even when a check made its files read-only or immutable.
 #include <fcntl.h>
+#include <unistd.h>
+#ifdef __linux__
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +41,9 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
 private:
-    static void clearImmutable(const std::filesystem::path& p) {
+    // The immutable flag is Linux's alone; elsewhere (the browser build) no check can set it.
+    static void clearImmutable([[maybe_unused]] const std::filesystem::path& p) {
+#ifdef __linux__
         const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK);
         if (fd < 0) return;
         int flags = 0;
@@ -48,6 +52,7 @@ private:
             ioctl(fd, FS_IOC_SETFLAGS, &flags);
         }
         ::close(fd);
+#endif
     }
 
     std::filesystem::path path_;
