@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 tests=$1
 shift
-run() { node --no-experimental-fetch "$tests" "$@"; }
+# A test that waits for a thread the build does not have would wait for ever; ./test ends instead.
+run() { timeout 600 node --no-experimental-fetch "$tests" "$@"; }
 
 names=()
 while read -r name reason; do
