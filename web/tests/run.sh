@@ -42,4 +42,11 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/shooter-node-tests.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 filter=$(IFS=:; echo "${names[*]}")
 echo "unit tests under node: ${#all[@]} built, ${#names[@]} names left out (web/tests/excluded.txt)"
-TMPDIR=$tmp run --gtest_filter="-$filter" --gtest_brief=1 "$@"
+# What the tests print goes to a log beside the program, shown whole when one fails.
+log=${tests%.js}.log
+if ! TMPDIR=$tmp run --gtest_filter="-$filter" --gtest_brief=1 "$@" >"$log" 2>&1; then
+  cat "$log"
+  echo "unit tests under node: FAILED (the output above is in $log)" >&2
+  exit 1
+fi
+grep -a -E '^\[  (PASSED|SKIPPED) ' "$log"
