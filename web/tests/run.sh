@@ -12,7 +12,7 @@ run() { timeout 600 node --no-experimental-fetch "$tests" "$@"; }
 
 names=()
 while read -r name reason; do
-  [[ -z $name || $name == \#* || $name == *.cpp ]] && continue
+  [[ -z $name || $name == \#* ]] && continue
   if [[ -z $reason ]]; then
     echo "web/tests/excluded.txt: $name has no reason beside it" >&2
     exit 1
@@ -21,11 +21,12 @@ while read -r name reason; do
 done < web/tests/excluded.txt
 
 # Every test the program has, as Suite.Test.
+listing=$(run --gtest_list_tests)
 all=()
 while IFS= read -r line; do
   line=${line%%  #*}
   if [[ $line == " "* ]]; then all+=("$suite${line#  }"); else suite=$line; fi
-done < <(run --gtest_list_tests)
+done <<<"$listing"
 for name in "${names[@]}"; do
   found=
   for t in "${all[@]}"; do
