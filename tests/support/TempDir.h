@@ -1,8 +1,6 @@
 #pragma once
 // A folder of the temporary directory that is this object's alone, and gone with it however the
 // check ends, even when a check made its files read-only or immutable.
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
