@@ -10,8 +10,9 @@ if [[ "${1:-build}" == test ]]; then
 fi
 if [[ "${1:-build}" == web ]]; then
   # The browser build: its compiler, what unpacks and prepares the libraries' source packages,
-  # what cuts the fonts down and draws the icons, and the browser and node that check it.
-  packages+=(emscripten dpkg-dev tcl fonttools librsvg2-bin chromium)
+  # what cuts the fonts down and draws the icons, the unit tests' sources, and the browser and node
+  # that check it.
+  packages+=(emscripten dpkg-dev tcl fonttools librsvg2-bin chromium googletest)
   # node and npm may come from elsewhere than Debian's packages; either will do.
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)

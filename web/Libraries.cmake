@@ -20,6 +20,19 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${web_include}/header-only)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
+# GoogleTest for the unit tests under node, built by web/tests/googletest.sh.
+if(SHOOTER_TESTS)
+  set(SHOOTER_WEB_GTEST "" CACHE PATH "Where web/tests/googletest.sh installed GoogleTest for the browser build")
+  if(NOT SHOOTER_WEB_GTEST)
+    message(FATAL_ERROR "set SHOOTER_WEB_GTEST to the folder web/tests/googletest.sh prints")
+  endif()
+  add_library(GTest::gtest INTERFACE IMPORTED)
+  target_include_directories(GTest::gtest SYSTEM INTERFACE ${SHOOTER_WEB_GTEST}/include)
+  target_link_libraries(GTest::gtest INTERFACE ${SHOOTER_WEB_GTEST}/lib/libgtest.a)
+  add_library(GTest::gtest_main INTERFACE IMPORTED)
+  target_link_libraries(GTest::gtest_main INTERFACE ${SHOOTER_WEB_GTEST}/lib/libgtest_main.a GTest::gtest)
+endif()
+
 # The libc++ of Debian's emscripten lacks two C++20 pieces; web/include stands in for them.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version into build/web/site (a static folder for any web host) and the
-# headless game for node beside it; installs what it needs first. Arguments go to the build tool.
+# headless game for node beside it; installs what it needs first. With --tests first, also the
+# unit tests for node (build/web/shooter_tests.js), from the same objects of the game. Other
+# arguments go to the build tool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh web
@@ -22,13 +24,25 @@ for f in "$fonts.new"/*.ttf; do
 done
 rm -rf "$fonts.new"
 
-if [ ! -f build/web/build.ninja ]; then
+targets=(spaceshooter spaceshooter_web)
+tests=(-DSHOOTER_TESTS=OFF)
+configure=
+[ -f build/web/build.ninja ] || configure=1
+if [ "${1:-}" = --tests ]; then
+  shift
+  gtest=$(web/tests/googletest.sh | tail -n 1)
+  tests=(-DSHOOTER_TESTS=ON "-DSHOOTER_WEB_GTEST=$gtest")
+  targets+=(shooter_tests)
+  # A folder made without the tests (./play --web) gains them; one made with them keeps them.
+  grep -qxF "SHOOTER_WEB_GTEST:PATH=$gtest" build/web/CMakeCache.txt 2>/dev/null || configure=1
+fi
+if [ -n "$configure" ]; then
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHOOTER_WEB_PREFIX="$prefix" \
-    -DSHOOTER_PCH=OFF -DSHOOTER_TESTS=OFF -DSHOOTER_BENCH=OFF -DSHOOTER_WEB_FONTS="$fonts" >/dev/null
+    -DSHOOTER_PCH=OFF "${tests[@]}" -DSHOOTER_BENCH=OFF -DSHOOTER_WEB_FONTS="$fonts" >/dev/null
 elif ! grep -qxF "SHOOTER_WEB_FONTS:PATH=$fonts" build/web/CMakeCache.txt; then
   cmake -B build/web -DSHOOTER_WEB_FONTS="$fonts" >/dev/null
 fi
-cmake --build build/web -j "$(nproc)" --target spaceshooter spaceshooter_web "$@"
+cmake --build build/web -j "$(nproc)" --target "${targets[@]}" "$@"
 
 # The manifest's icons, drawn from the SVG. The maskable one keeps the picture inside the middle
 # 80% that a launcher's mask may leave, on the SVG's background (its first shape) to the edges.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The browser build's checks: builds it (web/build.sh), then compares its headless dumps under
-# node with the native game's, and plays the page in headless Chromium by touch and by mouse.
+# The browser build's checks: builds it with its unit tests (web/build.sh), runs those under node,
+# then compares its headless dumps under node with the native game's, and plays the page in
+# headless Chromium by touch and by mouse.
 # Usage: web/check.sh NATIVE_GAME
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=$(realpath "$1")
-web/build.sh
+web/build.sh --tests
+web/tests/run.sh build/web/shooter_tests.js
 # The driver for Chromium, as the lockfile pins it, kept in the build folder.
 npm_dir=build/web/npm
 if ! cmp -s web/check/package-lock.json "$npm_dir/package-lock.json"; then

@@ -3,11 +3,13 @@
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <system_error>
 
 #include "engine/content/Content.h"
 #include "engine/content/ContentLibrary.h"
@@ -224,6 +226,8 @@ TEST(ContentLoaderTest, HostileFilesBesideTheShippedOnesAreRefusedInOneLineNamin
         const char* names;   // the file the message must name
         const char* expect;  // a piece of the message
     };
+    // The system's own words for a link that loops (glibc and the browser build's libc differ).
+    const std::string loop = std::generic_category().message(ELOOP);
     const std::string level = R"({"extends": "level_base", "objects": [{"name": "GameControl", "components": {"GameControl": {"randomPos": )";
     auto chain = [](const char* stem, int n, int copies) {
         return [=](const AssetsDir& d) {
@@ -249,10 +253,10 @@ TEST(ContentLoaderTest, HostileFilesBesideTheShippedOnesAreRefusedInOneLineNamin
              fs::create_symlink("b.json", d.root / "Scenes" / "a.json");
              fs::create_symlink("a.json", d.root / "Scenes" / "b.json");
          },
-         "Scenes/", "Too many levels of symbolic links"},
+         "Scenes/", loop.c_str()},
         {"a template linked to itself",
          [](const AssetsDir& d) { fs::create_symlink("Self.json", d.root / "Prefabs" / "Self.json"); }, "Prefabs/Self.json",
-         "Too many levels of symbolic links"},
+         loop.c_str()},
         {"a scene linked to nothing", [](const AssetsDir& d) { fs::create_symlink("gone.json", d.root / "Scenes" / "dangling.json"); },
          "Scenes/dangling.json", "No such file"},
         {"the templates folder a link to itself",
@@ -260,7 +264,7 @@ TEST(ContentLoaderTest, HostileFilesBesideTheShippedOnesAreRefusedInOneLineNamin
              fs::remove_all(d.root / "Prefabs");
              fs::create_symlink("Prefabs", d.root / "Prefabs");
          },
-         "/Prefabs: cannot be read", "Too many levels of symbolic links"},
+         "/Prefabs: cannot be read", loop.c_str()},
         {"a scene of 9 MiB", [](const AssetsDir& d) { d.write("Scenes/huge.json", std::string(9u << 20, ' ') + "{}"); },
          "Scenes/huge.json", "larger than 8 MiB"},
         {"a settings file of 9 MiB",

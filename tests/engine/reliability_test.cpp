@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/Immutable.h"
 #include "tests/support/StoreFile.h"
 #include "tests/support/TempDir.h"
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -142,18 +141,7 @@ std::optional<std::string> makeReadOnly(const fs::path& p) {
         fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         return std::nullopt;
     }
-    const int fd = ::open(p.c_str(), O_RDONLY);
-    if (fd < 0) return std::string("cannot open the file: ") + std::strerror(errno);
-    int flags = 0;
-    std::optional<std::string> why;
-    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
-        why = std::string("no file flags here: ") + std::strerror(errno);
-    } else {
-        flags |= FS_IMMUTABLE_FL;
-        if (ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) why = std::string("cannot set the immutable flag: ") + std::strerror(errno);
-    }
-    ::close(fd);
-    return why;
+    return testing_support::setImmutable(p, true);
 }
 
 

@@ -46,6 +46,7 @@ inline Finished runInChild(const std::function<void()>& child) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return {};
     const pid_t pid = fork();
+    const int forkError = errno;
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
@@ -59,6 +60,13 @@ inline Finished runInChild(const std::function<void()>& child) {
     close(out[1]);
     close(err[1]);
     Finished f;
+    // No child (the browser build has no fork): nothing would ever write to or close the pipes.
+    if (pid < 0) {
+        close(out[0]);
+        close(err[0]);
+        f.err = std::string("cannot start a process: ") + std::strerror(forkError);
+        return f;
+    }
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&f.out, &f.err};
     int open = 2;
@@ -179,6 +187,10 @@ public:
         if (!finished_ && pid_ > 0) waitpid(pid_, &status_, 0);
         finished_ = true;
         Finished f;
+        if (pid_ <= 0) {
+            f.err = "the game could not be started";
+            return f;
+        }
         noteStatus(f, status_);
         f.out = read(out_);
         f.err = read(err_);

@@ -1,15 +1,12 @@
 #pragma once
 // A folder of the temporary directory that is this object's alone, and gone with it however the
 // check ends, even when a check made its files read-only or immutable.
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "tests/support/Immutable.h"
 
 namespace testing_support {
 
@@ -26,7 +23,7 @@ public:
         fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
         for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
-            clearImmutable(it->path());
+            setImmutable(it->path(), false);
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         }
         fs::remove_all(path_, ec);
@@ -39,17 +36,6 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
 private:
-    static void clearImmutable(const std::filesystem::path& p) {
-        const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK);
-        if (fd < 0) return;
-        int flags = 0;
-        if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
-            flags &= ~FS_IMMUTABLE_FL;
-            ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        ::close(fd);
-    }
-
     std::filesystem::path path_;
 };
 
