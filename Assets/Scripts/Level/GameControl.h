@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ public:
     static constexpr int kStageCount = 14;
     // Stage template i, 1 to 14.
     engine::Template& stage(int i);
+    // Whether stage i, 1 to 14, is in the stage window and sends its template each cycle.
+    bool stageShown(int i) const { return stagesShown_[static_cast<std::size_t>(i - 1)]; }
 
 private:
     void scored(int v) override;
@@ -106,6 +109,7 @@ private:
     SupportAbility gaussAbility() { return {gaussbutton, gausssuresi, gaussspawnobjesi, gausstext}; }
     void runTimedDrops(float dt);
     void moveStageWindow();
+    void showStage(int i, bool shown);
     void playClip(std::size_t index);
 
     engine::Sequence spawn();
@@ -118,4 +122,8 @@ private:
     engine::Sequence yildiz2gecikme();
     engine::Sequence yildiz3gecikme();
     engine::Sequence textgecikme();
+
+    // Kept per stage, not on the templates: stages may share one template (a ship kind at
+    // several stages), and hiding one stage must not silence another.
+    std::array<bool, kStageCount> stagesShown_{};
 };
