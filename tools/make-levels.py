@@ -21,16 +21,16 @@ SCENES = pathlib.Path(__file__).resolve().parent.parent / "Assets" / "Scenes"
 # (plan-a, plan-b, plan-slow), crossing craft, the portal ending, the two craft revealed at
 # 4000 points, the artillery hint, and the objects that open the endless and boss modes.
 LEVELS = {
-    1: (300, 3.00, 1, 1, 0, []),
-    2: (310, 2.97, 1, 1, 0, ["artillery-hint"]),
-    3: (330, 2.94, 1, 1, 0, ["plan-slow"]),
-    4: (340, 2.91, 1, 1, 0, []),
-    5: (360, 2.88, 1, 1, 0, []),
-    6: (380, 2.85, 1, 1, 0, []),
-    7: (390, 2.82, 1, 2, 0, []),
-    8: (410, 2.79, 1, 2, 20, ["plan-a"]),
-    9: (420, 2.76, 1, 2, 40, []),
-    10: (440, 2.73, 1, 2, 60, ["endless-unlock"]),
+    1: (250, 3.00, 1, 1, 0, []),
+    2: (260, 2.97, 1, 1, 0, ["artillery-hint"]),
+    3: (270, 2.94, 1, 1, 0, ["plan-slow"]),
+    4: (280, 2.91, 1, 1, 0, []),
+    5: (290, 2.88, 1, 1, 0, []),
+    6: (300, 2.85, 1, 1, 0, []),
+    7: (310, 2.82, 1, 2, 0, []),
+    8: (320, 2.79, 1, 2, 20, ["plan-a"]),
+    9: (330, 2.76, 1, 2, 40, []),
+    10: (340, 2.73, 1, 2, 60, ["endless-unlock"]),
     11: (460, 2.70, 1, 2, 80, []),
     12: (470, 2.66, 1, 2, 100, ["plan-b"]),
     13: (490, 2.63, 2, 3, 130, []),
@@ -62,49 +62,56 @@ LEVELS = {
     39: (900, 1.85, 4, 7, 2020, []),
     40: (920, 1.82, 4, 7, 2090, []),
     41: (940, 1.79, 4, 7, 2160, []),
-    42: (950, 1.76, 4, 7, 2240, ["plan-b"]),
-    43: (970, 1.73, 4, 8, 2310, []),
-    44: (980, 1.70, 4, 8, 2380, []),
-    45: (1000, 1.67, 4, 8, 2460, []),
-    46: (1020, 1.64, 4, 8, 2530, ["crossing"]),
-    47: (1030, 1.61, 4, 8, 2600, []),
-    48: (1050, 1.58, 4, 8, 2680, ["plan-a"]),
-    49: (1060, 1.55, 5, 9, 2750, []),
-    50: (1080, 1.52, 5, 9, 2830, ["plan-a"]),
-    51: (1100, 1.51, 5, 9, 2880, []),
-    52: (1110, 1.50, 5, 9, 2920, ["plan-b"]),
-    53: (1130, 1.49, 5, 9, 2970, []),
-    54: (1140, 1.48, 5, 9, 3020, ["reveal-4000"]),
-    55: (1160, 1.47, 5, 10, 3060, []),
-    56: (1180, 1.46, 5, 10, 3110, ["crossing"]),
-    57: (1190, 1.45, 5, 10, 3160, []),
-    58: (1210, 1.44, 5, 10, 3210, ["plan-a"]),
-    59: (1220, 1.43, 5, 10, 3250, ["plan-b"]),
-    60: (1240, 1.42, 5, 10, 3300, ["last"]),
+    42: (950, 1.78, 4, 7, 2240, ["plan-b"]),
+    43: (970, 1.77, 4, 8, 2310, []),
+    44: (980, 1.76, 4, 8, 2380, []),
+    45: (1000, 1.75, 4, 8, 2460, []),
+    46: (1020, 1.74, 4, 8, 2530, ["crossing"]),
+    47: (1030, 1.73, 4, 8, 2600, []),
+    48: (1050, 1.72, 4, 8, 2680, ["plan-a"]),
+    49: (1060, 1.71, 5, 9, 2750, []),
+    50: (1080, 1.70, 5, 9, 2830, ["plan-a"]),
+    51: (1090, 1.62, 5, 9, 2880, []),
+    52: (1100, 1.60, 5, 9, 2920, ["plan-b"]),
+    53: (1110, 1.58, 5, 9, 2970, []),
+    54: (1120, 1.56, 5, 9, 3020, ["reveal-4000"]),
+    55: (1130, 1.54, 5, 10, 3060, []),
+    56: (1140, 1.52, 5, 10, 3110, ["crossing"]),
+    57: (1150, 1.50, 5, 10, 3160, []),
+    58: (1160, 1.48, 5, 10, 3210, ["plan-a"]),
+    59: (1170, 1.46, 5, 10, 3250, []),
+    60: (1180, 1.44, 5, 10, 3330, ["last"]),
 }
 
 # From a level on, a stage sends enemy ships instead of its rock: (first level, stage, template).
-# Drifters hover in the arena and shoot. Ships that run straight for the home planet come once
+# Drifters hover in the arena and shoot; the calm kind shoots less often. A later entry for the
+# same stage takes over from its level on: as the rocks of the later stages grow, the ships among
+# them turn calm, so that the weight of a level rises evenly instead of piling up in the middle. Ships that run straight for the home planet come once
 # per cycle as a stage, which no fighter outlasts; they stay with the endless mode's extras.
 STAGE_SHIPS = [
     (4, 4, "EnemyDrifter"),
     (10, 6, "EnemyDrifter"),
     (20, 8, "EnemyDrifter"),
     (30, 10, "EnemyDrifter"),
-    (40, 12, "EnemyDrifter"),
-    (50, 13, "EnemyDrifter"),
+    (36, 8, "EnemyDrifterCalm"),
+    (40, 12, "EnemyDrifterCalm"),
+    (46, 10, "EnemyDrifterCalm"),
 ]
 
 
-# Up to this level the hovering formation is a trio that fires seldom, so that a first player
-# meets the formation's fire before it meets its full weight.
-TRIO_UP_TO = 10
+# Up to this level the hovering formation is a trio that fires seldom, and the drifters and the
+# mid-boss are their calm kinds, so that a first player meets enemy fire before its full weight.
+CALM_UP_TO = 10
 
 
 # Half-width and depth of the drops: the stages' x, the pick-ups, the mid-boss, the black hole and
 # the swooping formation (which spreads 6 either side and should stay mostly on screen). The depth
 # lies above the top edge of the screen (z 15 for the level camera), so that drops fly in.
 DROP_LINE = [6, 0, 20]
+
+
+def calm(template):
+    return template if template.endswith("Calm") else template + "Calm"
 
 
 def stage_field(i):
@@ -153,11 +160,12 @@ def level(n):
     gc = {"setdeger": setdeger, "olusturmasuresi": pace, "asteroidset": cycles, "randomPos": DROP_LINE}
     if head:
         gc["stageHead"] = head
-    if n <= TRIO_UP_TO:
+    if n <= CALM_UP_TO:
         gc["galaga1"] = "@FormationGalagaTrio"
+        gc["arabosobjesi"] = "@EnemyMidBossCalm"
     for first, stage, template in STAGE_SHIPS:
         if n >= first:
-            gc[stage_field(stage)] = "@" + template
+            gc[stage_field(stage)] = "@" + calm(template) if n <= CALM_UP_TO else "@" + template
     control = {"name": "GameControl", "components": {"GameControl": gc}}
     hud = []
     won = [ON_VICTORY[k] for k in kinds if k in ON_VICTORY]

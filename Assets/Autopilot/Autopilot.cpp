@@ -1,5 +1,6 @@
 #include "Assets/Autopilot/Autopilot.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <glm/geometric.hpp>
@@ -10,6 +11,9 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 
 namespace {
@@ -66,8 +70,10 @@ void Autopilot::steer(engine::Runtime& rt, const std::vector<engine::UiElement>&
         return;
     }
     const float dt = rt.time.deltaTime;
+    const std::vector<engine::UiRect> blocked = keptOut(ui, *cam, *fighter);
     // Until the first reaction is due, the hand holds the fighter where it is.
-    const glm::vec3 goal = reactTo(steering_.target(scene, *cam, *fighter, dt), rt.time.time).value_or(glm::vec3(at.x, 0.0f, at.z));
+    const glm::vec3 goal =
+        reactTo(steering_.target(scene, *cam, *fighter, dt, blocked), rt.time.time).value_or(glm::vec3(at.x, 0.0f, at.z));
     glm::vec3 way = goal - glm::vec3(at.x, 0.0f, at.z);
     const float reach = skill_.fingerSpeed * dt;
     if (glm::length(way) > reach) way *= reach / glm::length(way);
@@ -85,6 +91,28 @@ void Autopilot::steer(engine::Runtime& rt, const std::vector<engine::UiElement>&
     }
     const glm::vec3 s = cam->worldToScreen(glm::vec3(at.x + way.x, at.y, at.z + way.z));
     finger_.moveTo(in, {s.x, s.y});
+}
+
+std::vector<engine::UiRect> Autopilot::keptOut(const std::vector<engine::UiElement>& ui, const engine::Camera& cam,
+                                               const engine::GameObject& fighter) {
+    // The fighter's middle stays a hull's reach away from every shown button; the bounding
+    // sphere of its mesh is a safe guess of that reach.
+    float reach = 0.0f;
+    if (const auto* r = fighter.getComponent<engine::MeshRenderer>()) {
+        if (const engine::Mesh* mesh = r->resolve()) {
+            const glm::vec3 s = glm::abs(fighter.transform().lossyScale() * r->scale);
+            const glm::vec3 at = fighter.transform().position();
+            const float r3 = mesh->radius * std::max({s.x, s.y, s.z});
+            reach = glm::length(glm::vec2(cam.worldToScreen(at + glm::vec3(r3, 0.0f, 0.0f)) - cam.worldToScreen(at)));
+        }
+    }
+    std::vector<engine::UiRect> out;
+    for (const engine::UiElement& e : ui) {
+        if (!dynamic_cast<const engine::Button*>(e.widget)) continue;
+        const engine::UiRect seen = e.rect.intersect(e.clip);
+        if (!seen.empty()) out.push_back({seen.min - glm::vec2(reach), seen.max + glm::vec2(reach)});
+    }
+    return out;
 }
 
 std::optional<glm::vec3> Autopilot::reactTo(glm::vec3 goal, double now) {

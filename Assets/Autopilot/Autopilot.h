@@ -10,6 +10,8 @@
 
 namespace engine {
 class Application;
+class Camera;
+class GameObject;
 class Runtime;
 }  // namespace engine
 
@@ -27,6 +29,9 @@ public:
 
 private:
     void steer(engine::Runtime& rt, const std::vector<engine::UiElement>& ui);
+    // Screen rects the fighter's middle cannot enter: the game keeps its hull out from under buttons.
+    static std::vector<engine::UiRect> keptOut(const std::vector<engine::UiElement>& ui, const engine::Camera& cam,
+                                               const engine::GameObject& fighter);
     // The goal chosen the reaction time ago: what a late eye sees is what the hand does now.
     std::optional<glm::vec3> reactTo(glm::vec3 goal, double now);
 

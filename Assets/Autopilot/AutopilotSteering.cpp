@@ -79,7 +79,7 @@ float AutopilotSteering::danger(const std::vector<Thing>& hazards, glm::vec3 fro
 }
 
 glm::vec3 AutopilotSteering::target(engine::Scene& scene, const engine::Camera& cam, const engine::GameObject& fighter,
-                                    float dt) {
+                                    float dt, const std::vector<engine::UiRect>& blocked) {
     const glm::vec3 me = flat(fighter.transform().position());
     const float depth = cam.worldToScreen(fighter.transform().position()).z;
     const glm::vec2 screen = cam.screenSize();
@@ -139,10 +139,16 @@ glm::vec3 AutopilotSteering::target(engine::Scene& scene, const engine::Camera& 
     if (auto* t = fighter.getComponent<engine::Trigger>()) fighterRadius = t->worldRadius();
     if (fighterRadius <= 0.0f) fighterRadius = 0.8f;
 
+    auto reachable = [&](glm::vec3 c) {
+        const glm::vec3 s = cam.worldToScreen(c);
+        return std::none_of(blocked.begin(), blocked.end(), [&](const engine::UiRect& r) { return r.contains({s.x, s.y}); });
+    };
     std::vector<glm::vec3> candidates{me};
     for (float row : kRows)
-        for (int i = 0; i < kColumns; ++i)
-            candidates.push_back({left + (right - left) * static_cast<float>(i) / (kColumns - 1), 0.0f, bottom + row * (top - bottom)});
+        for (int i = 0; i < kColumns; ++i) {
+            const glm::vec3 c{left + (right - left) * static_cast<float>(i) / (kColumns - 1), 0.0f, bottom + row * (top - bottom)};
+            if (reachable(c)) candidates.push_back(c);
+        }
 
     const float lowest = bottom + kRows.front() * (top - bottom);
     glm::vec3 best = me;

@@ -5,6 +5,7 @@
 
 #include "Assets/Autopilot/AutopilotSkill.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 class Camera;
@@ -21,7 +22,10 @@ public:
     explicit AutopilotSteering(AutopilotSkill skill = AutopilotSkill::strong()) : skill_(skill) {}
 
     // A point in the play plane within the camera's view. dt: the game time since the last call.
-    glm::vec3 target(engine::Scene& scene, const engine::Camera& cam, const engine::GameObject& fighter, float dt);
+    // blocked: screen rects the fighter's middle cannot enter (the game keeps it out from under
+    // its buttons), so no way out of a danger is planned through them.
+    glm::vec3 target(engine::Scene& scene, const engine::Camera& cam, const engine::GameObject& fighter, float dt,
+                     const std::vector<engine::UiRect>& blocked = {});
 
 private:
     struct Seen {

@@ -1141,8 +1141,8 @@ struct ShippedArena : Arena {
 TEST(Templates, EveryEnemyComesDownAndDiesWithPointsOnItsLastHit) {
     std::vector<std::string> names;
     for (int i = 1; i <= 14; ++i) names.push_back((i < 10 ? "Asteroid0" : "Asteroid") + std::to_string(i));
-    for (const char* n : {"EnemyDrifter", "EnemyStraight", "EnemyGunship", "EnemyGalaga", "EnemyMidBoss",
-                          "FormationPlanA", "FormationPlanB"})
+    for (const char* n : {"EnemyDrifter", "EnemyDrifterCalm", "EnemyStraight", "EnemyGunship", "EnemyGalaga", "EnemyMidBoss",
+                          "EnemyMidBossCalm", "FormationPlanA", "FormationPlanB"})
         names.push_back(n);
     int lastCan = 0;
     for (const std::string& name : names) {

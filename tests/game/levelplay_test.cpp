@@ -281,7 +281,7 @@ struct LevelPlayTest : ::testing::Test {
     std::vector<int> shownStages(GameControl& gc) {
         std::vector<int> out;
         for (int i = 1; i <= GameControl::kStageCount; ++i)
-            if (gc.stage(i)->activeSelf()) out.push_back(i);
+            if (gc.stageShown(i)) out.push_back(i);
         return out;
     }
 };
@@ -363,6 +363,19 @@ TEST_F(LevelPlayTest, StageWindowMovesAtScoreEventsOnlyWithStrictThresholds) {
         EXPECT_EQ(shownStages(*lv.gc), c.stages) << "score " << lv.gc->score;
         EXPECT_EQ(lv.score->text, "Score: " + std::to_string(c.carried + 10 * c.events));
     }
+}
+
+// A ship kind sent by several stages (as the level table does) keeps coming when the window
+// leaves one of them behind; the stage left behind sends nothing more.
+TEST_F(LevelPlayTest, StagesSharingATemplateAreShownEachOnItsOwn) {
+    store().setInt("inscore", 890);
+    GameControl& gc = load("5");
+    gc.stage(6) = gc.stage(4);
+    gc.ScoreUp(10);
+    ASSERT_EQ(shownStages(gc), (std::vector<int>{5, 6}));
+    fx.run(8.0f);   // the first cycle comes after 7 s
+    EXPECT_EQ(arrivalsOf("stage5").size(), 1u);
+    EXPECT_EQ(arrivalsOf("stage4").size(), 1u);
 }
 
 TEST_F(LevelPlayTest, ScoreEventPaysOnePointIntoTheStoredBalanceAtOnce) {

@@ -462,10 +462,12 @@ TEST_F(LevelsTest, HostilesPickUpsAndFormationsComeInFromBeyondTheScreen) {
         }
         for (const char* k : {"astro", "bonus", "plantag"}) EXPECT_TRUE(kinds.count(k)) << k;
         if (name != "9999" && name != "Endless") {
-            // The hovering formation is the one the level names: a trio in the first levels.
+            // The mid-boss and the hovering formation are the ones the level names: their calm
+            // kinds in the first levels.
             const GameControl& gc = control();
             ASSERT_TRUE(gc.galaga1);
-            for (const std::string& n : {std::string("EnemyMidBoss"), gc.galaga1->name()}) EXPECT_TRUE(names.count(n)) << n;
+            ASSERT_TRUE(gc.arabosobjesi);
+            for (const std::string& n : {gc.arabosobjesi->name(), gc.galaga1->name()}) EXPECT_TRUE(names.count(n)) << n;
         }
         seenKinds.insert(kinds.begin(), kinds.end());
     }

@@ -108,7 +108,7 @@ void GameControl::onCreate() {
     LevelTools::show(ileritext, false);
     if (mapslider) mapslider->maxValue = static_cast<float>(setdeger);
     karadeliksure = runtime().random.range(150.0f, 300.0f);
-    LevelTools::show(asteroid, true);
+    showStage(1, true);
 
     findSpawnerAndPlanet();
 
@@ -116,7 +116,7 @@ void GameControl::onCreate() {
     LevelTools::show(yanyokediciler1, false);
     LevelTools::show(yanyokediciler2, false);
     start(spawn());
-    for (int i = 2; i <= kStageCount; ++i) LevelTools::show(stage(i), false);
+    for (int i = 2; i <= kStageCount; ++i) showStage(i, false);
     readProgress();
     if (muzik) {
         // Measured from the level's own start, as the progress bar is: a score carried in
@@ -194,7 +194,7 @@ void GameControl::scored(int v) {
     payScore(v);
     moveStageWindow();
     if (score >= setdeger) {
-        for (int i = 1; i <= kStageCount; ++i) LevelTools::show(stage(i), false);
+        for (int i = 1; i <= kStageCount; ++i) showStage(i, false);
         bossalertsayac = saturating::add(bossalertsayac, 1);
         start(bosalert());
     }
@@ -203,8 +203,8 @@ void GameControl::scored(int v) {
 void GameControl::moveStageWindow() {
     const int reached = stageReached();
     for (int i = 0; i + 1 < reached; ++i) {
-        LevelTools::show(stage(i + 2), true);
-        if (i >= 1) LevelTools::show(stage(i), false);
+        showStage(i + 2, true);
+        if (i >= 1) showStage(i, false);
     }
     if (muzik) muzik->reached(reached, score);
 }
@@ -215,6 +215,12 @@ int GameControl::stageAt(int ahead) {
     int passed = 0;
     while (passed < kStageCount - 1 && ahead > kStageThresholds[passed]) ++passed;
     return passed + 1;
+}
+
+void GameControl::showStage(int i, bool shown) {
+    stagesShown_[static_cast<std::size_t>(i - 1)] = shown;
+    // A template authored hidden would send inert copies.
+    if (shown) LevelTools::show(stage(i), true);
 }
 
 void GameControl::GameOver() {
@@ -273,10 +279,9 @@ engine::Sequence GameControl::spawn() {
             for (int i = 1; i <= kStageCount; ++i) {
                 const float x = random.range(-randomPos.x, randomPos.x);
                 const float z = random.range(35.0f, 40.0f);
-                // A hidden stage's copy would be inert and never go away; the draws still happen
-                // so that a seed plays the same level.
+                // The draws happen for hidden stages too, so that a seed plays the same level.
                 const engine::Template& t = stage(i);
-                if (t && t->activeSelf()) spawn(t, {x, 0.0f, z});
+                if (t && stageShown(i)) spawn(t, {x, 0.0f, z});
             }
             co_await wait(olusturmasuresi);
         }

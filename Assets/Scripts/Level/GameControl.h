@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ public:
     // The stage that the score and the head reach, 1 to 14; the stage of a score alone.
     int stageReached() const;
     static int stageAt(int ahead);
+    // Whether stage i, 1 to 14, is in the stage window and sends its template each cycle.
+    bool stageShown(int i) const { return stagesShown_[static_cast<std::size_t>(i - 1)]; }
 
 private:
     void scored(int v) override;
@@ -109,6 +112,7 @@ private:
     SupportAbility gaussAbility() { return {gaussbutton, gausssuresi, gaussspawnobjesi, gausstext}; }
     void runTimedDrops(float dt);
     void moveStageWindow();
+    void showStage(int i, bool shown);
     void playClip(std::size_t index);
 
     engine::Sequence spawn();
@@ -121,4 +125,8 @@ private:
     engine::Sequence yildiz2gecikme();
     engine::Sequence yildiz3gecikme();
     engine::Sequence textgecikme();
+
+    // Kept per stage, not on the templates: stages may share one template (a ship kind at
+    // several stages), and hiding one stage must not silence another.
+    std::array<bool, kStageCount> stagesShown_{};
 };
