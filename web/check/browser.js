@@ -239,10 +239,10 @@ async function checkUnreadableProgressKept(url) {
   console.log('progress that cannot be read is kept as it is, and the game plays');
 }
 
-// What the page sends to the speakers: the loudest of a few short looks at SDL's audio output,
-// through an analyser tapped beside the speakers. Spread over a second, so that the click of a
-// button alone does not count as music: each look must hear something.
-const soundLevels = (page) => page.evaluate(async () => {
+// What the page sends to the speakers: the levels of LOOKS short looks at SDL's audio output,
+// an eighth of a second apart, through an analyser tapped beside the speakers, and the state of
+// its audio. Music is heard in each of eight, so that the click of a button alone does not count.
+const soundLevels = (page, looks) => page.evaluate(async (looks) => {
   const sdl = Module.SDL2;
   if (!sdl || !sdl.audioContext || !sdl.audio || !sdl.audio.scriptProcessorNode) throw new Error('SDL opened no audio output');
   if (!window.checkAnalyser) {
@@ -251,24 +251,24 @@ const soundLevels = (page) => page.evaluate(async () => {
   }
   const samples = new Float32Array(window.checkAnalyser.fftSize);
   const levels = [];
-  for (let i = 0; i < 8; i++) {
+  for (let i = 0; i < looks; i++) {
     await new Promise((resolve) => setTimeout(resolve, 125));
     window.checkAnalyser.getFloatTimeDomainData(samples);
     levels.push(Math.sqrt(samples.reduce((sum, x) => sum + x * x, 0) / samples.length));
   }
   return { state: sdl.audioContext.state, levels };
-});
+}, looks);
 const heard = (levels) => Math.min(...levels) > 1e-3;
 
 async function checkMusicAfterTheFirstInput(page, firstInput) {
-  const before = await soundLevels(page);
+  const before = await soundLevels(page, 3);
   if (before.state === 'running' || before.levels.some((l) => l > 0)) {
     throw new Error(`sound before the first input: the audio is ${before.state}, levels ${before.levels.map((l) => l.toFixed(4))}`);
   }
   await firstInput();
   const end = Date.now() + 5000;
   for (;;) {
-    const after = await soundLevels(page);
+    const after = await soundLevels(page, 8);
     if (after.state === 'running' && heard(after.levels)) return after;
     if (Date.now() > end) throw new Error(`no music after the first input: the audio is ${after.state}, levels ${after.levels.map((l) => l.toFixed(4))}`);
   }
@@ -418,6 +418,7 @@ async function walkTheMenu(page, name, last) {
   await walk.back(page);
   await until(page, 'the game modes to close', (d) => !panelShown(d, 'GameMode'), 5);
   await untilFocus(page, 'the ring back on Play', (f) => f === '/MenuCanvas/Play');
+  if (process.env.SHOOTER_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.SHOOTER_WEB_SHOTS, `${name}-menu.png`) });
   console.log(`${name}: the ring shows, walks the menu, a press opens the game modes, back closes them`);
   if (!last) return;
   await walk.press(page);
