@@ -409,7 +409,7 @@ async function walkTheMenu(page, name, last) {
   await walk.down(page);
   await untilFocus(page, 'the ring on Play', (f) => f === '/MenuCanvas/Play');
   await walk.down(page);
-  await untilFocus(page, 'the ring on the next button down', (f) => f !== '/MenuCanvas/Play');
+  await untilFocus(page, 'the ring on the next button down', (f) => f !== '' && f !== '/MenuCanvas/Play');
   await walk.up(page);
   await untilFocus(page, 'the ring back on Play', (f) => f === '/MenuCanvas/Play');
   await walk.press(page);
