@@ -11,6 +11,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 
@@ -63,6 +65,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* shooter_on_screen(const char* tag) {
     const glm::vec3 p = cam->worldToScreen(o->transform().position());
     const glm::vec2 size = cam->screenSize();
     text = std::to_string(p.x / size.x) + " " + std::to_string(1.0f - p.y / size.y);
+    return text.c_str();
+}
+
+// The path of the widget drawn with the focus ring, or "" when none is: for the checks of the
+// keys and the pad.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* shooter_focus() {
+    static std::string text;
+    text.clear();
+    engine::Runtime& rt = game().app.runtime();
+    if (!rt.scenes().hasCurrent()) return text.c_str();
+    for (const engine::UiElement& e : engine::layoutUi(rt.scenes().current(), rt.screenSize))
+        if (e.widget->focusRing()) {
+            text = e.widget->gameObject().path();
+            break;
+        }
     return text.c_str();
 }
 

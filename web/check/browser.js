@@ -1,8 +1,10 @@
 // Plays the browser build in the system's headless Chromium, on a phone-sized screen, once by
 // touch and once by mouse: the intro's first frame, a tap on Start, a drag of the fighter, the
 // pause of a hidden tab, progress across a reload, the page served offline by its service
-// worker, a second tab, and a commit reported durable surviving a crash of the page; once, the
-// manifest's icons and progress that cannot be read left as it is.
+// worker, a second tab, and a commit reported durable surviving a crash of the page; the music,
+// silent until the first touch or click and playing after it; then the menu walked by the keys and
+// by a gamepad, into level 1, where the pad's stick flies the fighter; once, the manifest's icons
+// and progress that cannot be read left as it is.
 // Usage: node web/check/browser.js SITE_FOLDER   (playwright-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
@@ -21,7 +23,21 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
-async function launch() {
+// This headless Chromium lets a page sound without the player's gesture whatever its flags say;
+// a phone's does not. The page's audio is held as a phone holds it: suspended from the start,
+// and resumed only once the player has touched, clicked or pressed a key.
+function phoneSoundPolicy() {
+  const Real = window.AudioContext;
+  window.AudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      super.suspend();
+    }
+    resume() { return navigator.userActivation.hasBeenActive ? super.resume() : Promise.resolve(); }
+  };
+}
+
+async function launch(initScript) {
   const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
@@ -29,6 +45,8 @@ async function launch() {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(), args, viewport: phone, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
   });
+  await context.addInitScript(phoneSoundPolicy);
+  if (initScript) await context.addInitScript(initScript);
   return { context, profile };
 }
 
@@ -88,6 +106,13 @@ function checkIntroPicture(png) {
   if (!(g > 120 && g > r + 60 && g > b + 30)) throw new Error(`the Start button is not green: ${r},${g},${b}`);
   const sky = pic.pixel(Math.round(10 * s), Math.round(10 * s));
   if (sky.some((c) => c > 60)) throw new Error(`the sky is not dark: ${sky}`);
+}
+
+// Where the fighter is on the page, in CSS pixels.
+async function onScreen(page) {
+  const at = await page.evaluate(() => UTF8ToString(Module.ccall('shooter_on_screen', 'number', ['string'], ['Player'])));
+  const [x, y] = at.split(' ').map(Number);
+  return { x: x * phone.width, y: y * phone.height };
 }
 
 const panelShown = (d, name) => d.objects.some((o) => o.name === name && o.shown);
@@ -214,6 +239,41 @@ async function checkUnreadableProgressKept(url) {
   console.log('progress that cannot be read is kept as it is, and the game plays');
 }
 
+// What the page sends to the speakers: the levels of LOOKS short looks at SDL's audio output,
+// an eighth of a second apart, through an analyser tapped beside the speakers, and the state of
+// its audio. Music is heard in each of eight, so that the click of a button alone does not count.
+const soundLevels = (page, looks) => page.evaluate(async (looks) => {
+  const sdl = Module.SDL2;
+  if (!sdl || !sdl.audioContext || !sdl.audio || !sdl.audio.scriptProcessorNode) throw new Error('SDL opened no audio output');
+  if (!window.checkAnalyser) {
+    window.checkAnalyser = sdl.audioContext.createAnalyser();
+    sdl.audio.scriptProcessorNode.connect(window.checkAnalyser);
+  }
+  const samples = new Float32Array(window.checkAnalyser.fftSize);
+  const levels = [];
+  for (let i = 0; i < looks; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 125));
+    window.checkAnalyser.getFloatTimeDomainData(samples);
+    levels.push(Math.sqrt(samples.reduce((sum, x) => sum + x * x, 0) / samples.length));
+  }
+  return { state: sdl.audioContext.state, levels };
+}, looks);
+const heard = (levels) => Math.min(...levels) > 1e-3;
+
+async function checkMusicAfterTheFirstInput(page, firstInput) {
+  const before = await soundLevels(page, 3);
+  if (before.state === 'running' || before.levels.some((l) => l > 0)) {
+    throw new Error(`sound before the first input: the audio is ${before.state}, levels ${before.levels.map((l) => l.toFixed(4))}`);
+  }
+  await firstInput();
+  const end = Date.now() + 5000;
+  for (;;) {
+    const after = await soundLevels(page, 8);
+    if (after.state === 'running' && heard(after.levels)) return after;
+    if (Date.now() > end) throw new Error(`no music after the first input: the audio is ${after.state}, levels ${after.levels.map((l) => l.toFixed(4))}`);
+  }
+}
+
 async function play(kind, url) {
   const input = inputs[kind];
   const { context, profile } = await launch();
@@ -229,20 +289,16 @@ async function play(kind, url) {
     if (!(firstFrame > 0 && firstFrame < 20000)) throw new Error(`the first frame came ${firstFrame} ms after the navigation`);
     console.log(`${kind}: the intro is drawn; its first frame ${Math.round(firstFrame)} ms after the navigation`);
 
-    await input.tap(page, start);
+    const music = await checkMusicAfterTheFirstInput(page, () => input.tap(page, start));
+    console.log(`${kind}: silent before the first input, the menu's music plays after it (level ${Math.min(...music.levels).toFixed(3)} or more)`);
     await until(page, 'level 1', (d) => d.scene === '1' && fighter(d) && d.time > 1.5);
     console.log(`${kind}: a tap on Start reaches level 1`);
 
-    const onScreen = async () => {
-      const at = await page.evaluate(() => UTF8ToString(Module.ccall('shooter_on_screen', 'number', ['string'], ['Player'])));
-      const [x, y] = at.split(' ').map(Number);
-      return { x: x * phone.width, y: y * phone.height };
-    };
-    const from = await onScreen();
+    const from = await onScreen(page);
     const to = { x: from.x + 60, y: from.y - 40 };
     await input.drag(page, from, to);
     // The fighter ends under the finger, whatever the device's pixel ratio.
-    const end = await onScreen();
+    const end = await onScreen(page);
     const off = Math.hypot(end.x - to.x, end.y - to.y);
     if (!(off < 8)) throw new Error(`the fighter is ${off.toFixed(1)} px from the finger after the drag (${JSON.stringify(end)} for ${JSON.stringify(to)})`);
     console.log(`${kind}: a drag moves the fighter by the finger's travel (${off.toFixed(1)} px off)`);
@@ -292,12 +348,137 @@ async function play(kind, url) {
   }
 }
 
+// Headless Chromium has no gamepad: the page gets a standard-mapping pad the check plugs in and
+// works, read by SDL through navigator.getGamepads as a real one is.
+function padStub() {
+  let pad = null;
+  navigator.getGamepads = () => [pad];
+  const pressed = (on) => ({ pressed: on, touched: on, value: on ? 1 : 0 });
+  window.checkPad = {
+    plug() {
+      pad = { id: 'check pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(),
+        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => pressed(false)) };
+      const e = new Event('gamepadconnected');
+      e.gamepad = pad;
+      window.dispatchEvent(e);
+    },
+    button(i, on) { pad.buttons[i] = pressed(on); pad.timestamp = performance.now(); },
+    axis(i, v) { pad.axes[i] = v; pad.timestamp = performance.now(); },
+  };
+}
+
+// The buttons of the standard mapping.
+const padButton = { a: 0, b: 1, up: 12, down: 13 };
+const padPress = async (page, name) => {
+  await page.evaluate((i) => window.checkPad.button(i, true), padButton[name]);
+  await page.waitForTimeout(80);
+  await page.evaluate((i) => window.checkPad.button(i, false), padButton[name]);
+  await page.waitForTimeout(80);
+};
+const keyPress = async (page, key) => {
+  await page.keyboard.press(key, { delay: 80 });
+  await page.waitForTimeout(80);
+};
+
+// The menu walked without a pointer, by each of these.
+const walkers = {
+  gamepad: { down: (page) => padPress(page, 'down'), up: (page) => padPress(page, 'up'),
+    press: (page) => padPress(page, 'a'), back: (page) => padPress(page, 'b') },
+  keyboard: { down: (page) => keyPress(page, 'ArrowDown'), up: (page) => keyPress(page, 'ArrowUp'),
+    press: (page) => keyPress(page, 'Enter'), back: (page) => keyPress(page, 'Escape') },
+};
+
+const focused = (page) => page.evaluate(() => UTF8ToString(Module._shooter_focus()));
+
+async function untilFocus(page, what, test) {
+  const end = Date.now() + 5000;
+  for (;;) {
+    const f = await focused(page);
+    if (test(f)) return f;
+    if (Date.now() > end) throw new Error(`gave up waiting for ${what}; the ring is on "${f}"`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// The ring shows on the first key, walks down and up, a press opens the modes, back closes them
+// and the ring is where it was; the last walker goes on into level 1's hangar.
+async function walkTheMenu(page, name, last) {
+  const walk = walkers[name];
+  await inputs.touch.tap(page, { x: 5, y: 630 });  // a finger hides the ring
+  await untilFocus(page, 'the ring to hide', (f) => f === '');
+  await walk.down(page);
+  await untilFocus(page, 'the ring on Play', (f) => f === '/MenuCanvas/Play');
+  await walk.down(page);
+  await untilFocus(page, 'the ring on the next button down', (f) => f !== '' && f !== '/MenuCanvas/Play');
+  await walk.up(page);
+  await untilFocus(page, 'the ring back on Play', (f) => f === '/MenuCanvas/Play');
+  await walk.press(page);
+  await until(page, 'the game modes', (d) => panelShown(d, 'GameMode'), 5);
+  await untilFocus(page, 'the ring in the game modes', (f) => f.startsWith('/MenuCanvas/GameMode/'));
+  await walk.back(page);
+  await until(page, 'the game modes to close', (d) => !panelShown(d, 'GameMode'), 5);
+  await untilFocus(page, 'the ring back on Play', (f) => f === '/MenuCanvas/Play');
+  if (process.env.SHOOTER_WEB_SHOTS) await page.screenshot({ path: path.join(process.env.SHOOTER_WEB_SHOTS, `${name}-menu.png`) });
+  console.log(`${name}: the ring shows, walks the menu, a press opens the game modes, back closes them`);
+  if (!last) return;
+  await walk.press(page);
+  await until(page, 'the game modes', (d) => panelShown(d, 'GameMode'), 5);
+  const level1 = '/MenuCanvas/GameMode/LevelSelect/Pages/Page1/1';
+  for (let i = 0; i < 8 && (await focused(page)) !== level1; i++) await walk.down(page);
+  await untilFocus(page, 'the ring on level 1', (f) => f === level1);
+  await walk.press(page);
+  await until(page, "level 1's hangar", (d) => d.scene === '1pre', 5);
+  console.log(`${name}: a press on level 1 in the level select reaches its hangar`);
+}
+
+// Level 1 by the pad: plugged in while the game runs, its left stick flies the fighter; back to
+// the menu, walked by the keys and by the pad.
+async function playByKeysAndPad(url) {
+  const { context, profile } = await launch(padStub);
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(url);
+    await until(page, 'the intro', (d) => d.scene === 'intro' && d.time > 1);
+    await page.evaluate(() => window.checkPad.plug());
+    await inputs.touch.tap(page, start);
+    await until(page, 'level 1', (d) => d.scene === '1' && fighter(d) && d.time > 1.5);
+    const from = await onScreen(page);
+    // Leaned as a thumb leans it, through a few values: SDL takes the first value an axis
+    // reports for its rest, so a stick that jumped straight to the rim would not count.
+    const lean = async (values) => {
+      for (const v of values) {
+        await page.evaluate((v) => window.checkPad.axis(0, v), v);
+        await page.waitForTimeout(50);
+      }
+    };
+    await lean([0.1, 0.5, 1]);
+    await page.waitForTimeout(400);
+    await lean([0.5, 0]);
+    const to = await onScreen(page);
+    if (!(to.x - from.x > 20 && Math.abs(to.y - from.y) < 5)) {
+      throw new Error(`the stick held right moved the fighter from ${JSON.stringify(from)} to ${JSON.stringify(to)}`);
+    }
+    console.log(`gamepad: the left stick leaned right for half a second flies the fighter ${(to.x - from.x).toFixed(0)} px right`);
+    await keyPress(page, 'Escape');
+    await until(page, 'the menu', (d) => d.scene === 'Menu' && d.time > 0.5);
+    const names = Object.keys(walkers);
+    for (const name of names) await walkTheMenu(page, name, name === names[names.length - 1]);
+    if (errors.length) throw new Error(`errors on the page: ${errors.join('; ')}`);
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 (async () => {
   const server = await new Promise((resolve) => {
     const s = serve(site, 0, (url) => resolve({ s, url }));
   });
   let failed = false;
-  for (const [what, check] of [['icons', checkIcons], ['unreadable progress', checkUnreadableProgressKept]]) {
+  for (const [what, check] of [['icons', checkIcons], ['unreadable progress', checkUnreadableProgressKept],
+    ['keys and pad', playByKeysAndPad]]) {
     try {
       await check(server.url);
     } catch (e) {
