@@ -108,6 +108,7 @@ int main() {
     options.assets = "/Assets";
     options.store = "/progress/progress.db";
     WebGame& g = game();
+    g.app.runtime().canQuit = false;  // a page cannot close its tab; stopping would freeze it
     int code = 0;
     g.window = engine::startWindowGame(g.app, options, code);
     if (!g.window) return code;

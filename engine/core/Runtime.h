@@ -60,6 +60,8 @@ public:
     std::function<void(const std::string& url)> openUrl;
     std::function<void()> quit;
     bool quitRequested = false;
+    // False where the program cannot close itself (a page in a browser): no Exit is offered.
+    bool canQuit = true;
     // How the run stands, for the summary line of headless runs ("running", "won", "lost").
     std::string result = "running";
 

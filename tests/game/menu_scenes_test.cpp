@@ -17,6 +17,7 @@
 #include "Assets/Scripts/Enemies/bosshareket.h"
 #include "Assets/Scripts/Level/LevelControl.h"
 #include "Assets/Scripts/Level/bosskod.h"
+#include "Assets/Scripts/Menus/ButtonControl.h"
 #include "engine/app/Screenshot.h"
 #include "engine/content/Content.h"
 #include "engine/core/Runtime.h"
@@ -976,5 +977,22 @@ TEST(MenuScenes, APanelOpenedOverAnotherScreenDimsWhatIsBehindIt) {
                 dimmed = true;
         }
         EXPECT_TRUE(dimmed) << c.panel << " opens over " << c.behind << " without a shade between them";
+    }
+}
+
+// A page in a browser cannot close its tab, and a stopped game would only freeze there: the
+// menu offers Exit only where the game can close itself, and the operation is then a no-op.
+TEST(MenuScenes, ExitIsOfferedOnlyWhereTheGameCanCloseItself) {
+    for (const bool canQuit : {true, false}) {
+        SCOPED_TRACE(canQuit ? "can quit" : "cannot quit");
+        Game g;
+        g.rt().canQuit = canQuit;
+        int quits = 0;
+        g.rt().quit = [&] { ++quits; };
+        g.open("Menu");
+        EXPECT_EQ(g.shown("/MenuCanvas/Exit"), canQuit);
+        g.fx.scene().findPath("/MenuCanvas")->getComponent<ButtonControl>()->exitButton();
+        EXPECT_EQ(g.rt().quitRequested, canQuit);
+        EXPECT_EQ(quits, canQuit ? 1 : 0);
     }
 }

@@ -463,6 +463,10 @@ async function playByKeysAndPad(url) {
     console.log(`gamepad: the left stick leaned right for half a second flies the fighter ${(to.x - from.x).toFixed(0)} px right`);
     await keyPress(page, 'Escape');
     await until(page, 'the menu', (d) => d.scene === 'Menu' && d.time > 0.5);
+    // A page cannot close its tab, and a game stopped there would freeze: no Exit is offered.
+    const exit = (await dump(page)).objects.filter((o) => o.name === 'Exit');
+    if (exit.length !== 1 || exit[0].shown) throw new Error(`the menu's Exit: ${JSON.stringify(exit)}`);
+    console.log('keyboard: the menu offers no Exit in the browser');
     const names = Object.keys(walkers);
     for (const name of names) await walkTheMenu(page, name, name === names[names.length - 1]);
     if (errors.length) throw new Error(`errors on the page: ${errors.join('; ')}`);

@@ -73,6 +73,7 @@ void ButtonControl::reflect(engine::Fields& f) {
     f("rateUspanel", rateUspanel);
     f("rateuskapatılacakpanel", rateuskapatılacakpanel);
     f("intropanel", intropanel);
+    f("cikisbutonu", cikisbutonu);
     f("kararanpanel", kararanpanel);
     f("levelskararanpanel", levelskararanpanel);
     f("secretWeaponsPanel", secretWeaponsPanel);
@@ -146,6 +147,7 @@ void ButtonControl::onCreate() {
     retireArrows();
     show(bonusPanel, false);
     show(pausePanel, false);
+    if (!runtime().canQuit) show(cikisbutonu, false);
 }
 
 void ButtonControl::onUpdate() {
@@ -186,6 +188,7 @@ void ButtonControl::gamemodepanel() {
 }
 
 void ButtonControl::exitButton() {
+    if (!runtime().canQuit) return;
     runtime().quitRequested = true;
     if (runtime().quit) runtime().quit();
 }

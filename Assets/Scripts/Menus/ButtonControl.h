@@ -25,6 +25,7 @@ public:
     engine::Ref<engine::Label> scoreText;
     Object okanimasyon, okanimasyon2, bonusPanel, upgradepanel2, pausePanel, bossdifficultyPanel, rateUspanel,
         rateuskapatılacakpanel, intropanel, kararanpanel, levelskararanpanel, secretWeaponsPanel;
+    Object cikisbutonu;  // hidden where the game cannot close itself
     engine::Ref<engine::Label> secretweaponstext;
     engine::Ref<engine::Button> secretweaponsbuton, swacmabuton;
     engine::Ref<engine::Label> unlocktextsecretweapons;
